@@ -1,0 +1,123 @@
+#include "Monitors.h"
+
+#include <climits>
+#include <ctime>
+
+namespace {
+
+std::tm LocalFields(TimeValue t) {
+    const time_t value = static_cast<time_t>(t);
+    std::tm fields{};
+    localtime_r(&value, &fields);
+    return fields;
+}
+
+// Whole minutes between two time values, truncated as the reminders count them.
+int64_t WholeMinutes(TimeValue from, TimeValue to) { return (to - from) / 60; }
+
+constexpr int kDinnerMessage = 2014;
+constexpr int kFreeTimeMessage = 2012;
+
+} // namespace
+
+CMonitors::CMonitors(TimeValue startTime)
+    : m_startTime(startTime), m_startDay(LocalFields(startTime).tm_mday), m_lastReminderTime(startTime) {}
+
+void CMonitors::ApplySaveTimeType(int type) {
+    switch (type) {
+    case 1:
+        m_savePeriod = 600;
+        break;
+    case 2:
+        m_savePeriod = 3600;
+        break;
+    default:
+        m_savePeriod = 60;
+        break;
+    }
+}
+
+void CMonitors::ApplyReportRemindType(int type) {
+    m_reportRemindType = type;
+    switch (type) {
+    case 1:
+        m_reportInterval = 60;
+        break;
+    case 2:
+        m_reportInterval = 3600;
+        break;
+    case 3:
+        m_reportInterval = 1800;
+        break;
+    default:
+        m_reportInterval = INT_MAX;
+        m_reportArmed = false;
+        break;
+    }
+}
+
+bool CMonitors::DayChangedSince(TimeValue now) const { return LocalFields(now).tm_mday != m_startDay; }
+
+TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& view) {
+    TickResult result;
+    result.retryTray = !view.trayRegistered;
+
+    if (DayChangedSince(now)) {
+        result.dayChanged = true;
+        return result;
+    }
+
+    if (idleMs >= kIdleThresholdMs) {
+        if (!m_idleFlag) {
+            m_idleFlag = true;
+            m_idleDetectedAt = now;
+            result.inactivityDetected = true;
+        }
+        if (!view.modal) {
+            result.showMainWindow = true;
+        }
+    }
+
+    ++m_saveCounter;
+    if (m_saveCounter > m_savePeriod) {
+        result.save = true;
+        m_saveCounter = 0;
+    }
+
+    if (!view.modal) {
+        if (view.todayLogSize < 2 && WholeMinutes(m_lastReminderTime, now) > kReminderMinutes) {
+            m_lastReminderTime = now;
+            result.taskReminder = 1;
+        }
+        if (view.hasCurrentTask && view.currentPredefined &&
+            WholeMinutes(m_lastReminderTime, now) > kReminderMinutes &&
+            (view.currentType == 2 || view.currentTitle == view.selfEducationTitle)) {
+            m_lastReminderTime = now;
+            result.taskReminder = 0;
+        }
+        if (m_reportArmed && m_reportRemindType > 0) {
+            ++m_reportCounter;
+            if (m_reportCounter > m_reportInterval) {
+                m_reportCounter = 0;
+                if (m_reportRemindType == 1) {
+                    result.reportReminder = true;
+                    m_reportArmed = false;
+                } else if (m_reportRemindType == 2 || m_reportRemindType == 3) {
+                    result.reportReminder = true;
+                } else {
+                    m_reportArmed = false;
+                }
+            }
+        }
+    }
+
+    result.refreshTotals = true;
+    return result;
+}
+
+bool IsStartGap(TimeValue startTime, TimeValue lastRunTime) { return (startTime - lastRunTime) / 60 > 15; }
+
+int AwayTaskMessageFor(TimeValue lastActivity) {
+    const int hour = LocalFields(lastActivity).tm_hour;
+    return hour >= 12 && hour <= 15 ? kDinnerMessage : kFreeTimeMessage;
+}

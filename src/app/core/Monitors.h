@@ -1,0 +1,90 @@
+#pragma once
+// The once-a-second monitors of the main window, free of widgets: each tick
+// says what the window must do (save, remind, restart, ask about idle time),
+// and the window does it. Tested with a fake clock and a fake idle figure.
+
+#include "Clock.h"
+
+#include <cstdint>
+#include <string>
+
+// What the monitors need to know of the window's state at a tick.
+struct MonitorView {
+    bool trayRegistered = true;
+    bool modal = false;
+    int todayLogSize = 0; // entries of today's log, end-of-work entry included
+    bool hasCurrentTask = false;
+    bool currentPredefined = false;
+    int currentType = 0;
+    std::string currentTitle;
+    std::string selfEducationTitle; // message 2015 in the interface language
+};
+
+// What the window must do after a tick, in this order.
+struct TickResult {
+    bool retryTray = false;          // add the tray icon again
+    bool dayChanged = false;         // run the day-change procedure; nothing else ran
+    bool inactivityDetected = false; // the timer must stop now (idle flag set)
+    bool showMainWindow = false;     // queue the show-main-window flow
+    bool save = false;               // periodic save: current time, current task, today's log
+    int taskReminder = -1;           // -1 none, 1 no task chosen, 0 long task
+    bool reportReminder = false;     // queue the report reminder box
+    bool refreshTotals = false;      // refresh the totals line
+};
+
+class CMonitors {
+public:
+    static constexpr int32_t kIdleThresholdMs = 900000;
+    static constexpr int kIdleMinutes = 15;
+    static constexpr int kReminderMinutes = 60;
+
+    explicit CMonitors(TimeValue startTime);
+
+    // "SaveTimeType" 0/1/2 -> 60/600/3600 s; "ReportRemindType" 0..3 -> interval
+    // (type 0 also disarms the reminder). Applied at load and after Options.
+    void ApplySaveTimeType(int type);
+    void ApplyReportRemindType(int type);
+    int SavePeriod() const { return m_savePeriod; }
+    int ReportInterval() const { return m_reportInterval; }
+    int ReportRemindType() const { return m_reportRemindType; }
+
+    void SetReportArmed(bool armed) { m_reportArmed = armed; }
+    bool IsReportArmed() const { return m_reportArmed; }
+    void DisarmReport() { m_reportArmed = false; }
+
+    TickResult Tick(TimeValue now, int32_t idleMs, const MonitorView& view);
+
+    // The current task was switched (or a task reminder shown): the reminder
+    // interval starts again.
+    void ResetReminderClock(TimeValue now) { m_lastReminderTime = now; }
+    TimeValue LastReminderTime() const { return m_lastReminderTime; }
+
+    bool IdleFlag() const { return m_idleFlag; }
+    TimeValue IdleDetectedAt() const { return m_idleDetectedAt; }
+    void ClearIdleFlag() { m_idleFlag = false; }
+    // The moment of the last input before the detected inactivity.
+    TimeValue LastActivityTime() const { return m_idleDetectedAt - kIdleThresholdMs / 1000; }
+
+    bool DayChangedSince(TimeValue now) const;
+    TimeValue StartTime() const { return m_startTime; }
+
+private:
+    TimeValue m_startTime;
+    int m_startDay;
+    TimeValue m_lastReminderTime;
+    bool m_idleFlag = false;
+    TimeValue m_idleDetectedAt = 0;
+    int m_saveCounter = 0;
+    int m_savePeriod = 60;
+    bool m_reportArmed = false;
+    int m_reportRemindType = 1;
+    int m_reportInterval = 60;
+    int m_reportCounter = 0;
+};
+
+// Start-up decisions.
+// A gap: the program was not running for more than 15 whole minutes.
+bool IsStartGap(TimeValue startTime, TimeValue lastRunTime);
+// Title of the task offered for time away from the desk: dinner between 12 and
+// 15 o'clock local time inclusive, free time otherwise.
+int AwayTaskMessageFor(TimeValue lastActivity);
