@@ -1,0 +1,30 @@
+#pragma once
+// Totals of work, non-work and overhead time: the totals line of one day and
+// the summary of a period read day by day from a day-log source (the store).
+
+#include "WorkLog.h"
+
+#include <string>
+
+struct DayTotals {
+    Duration work = 0;
+    Duration nonWork = 0;
+    Duration overhead = 0;
+};
+
+// Where the period summary reads the days from; the store implements it.
+class IDayLogSource {
+public:
+    virtual ~IDayLogSource() = default;
+    // The stored log of the calendar day of `day`; an empty log when there is none.
+    virtual WorkLog LoadDayLog(TimeValue day) const = 0;
+};
+
+DayTotals GetDayTotals(const WorkLog& log);
+// Message 2120 filled with the three totals, each as message 2119 (hours within a day).
+std::string GetDayTotalsText(const WorkLog& log);
+
+// Totals of every calendar day from first's to last's, as the source holds them.
+DayTotals GetPeriodTotals(TimeValue first, TimeValue last, const IDayLogSource& source);
+// Message 2120 filled with message 2121 texts (whole hours, not wrapped); empty when last < first.
+std::string GetPeriodSummaryText(TimeValue first, TimeValue last, const IDayLogSource& source);

@@ -1,0 +1,68 @@
+#pragma once
+// The work log of a day: entries in time order, each lasting until the next
+// begins, today's closed by the end-of-work entry. Confirmations are asked
+// through IConfirm; the model itself never shows anything.
+
+#include "TaskList.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+using WorkLog = TaskList;
+
+// Yes/no questions the caller answers (a message box in the program, a script in tests).
+class IConfirm {
+public:
+    virtual ~IConfirm() = default;
+    // `text` is message `messageId` already filled in. True for Yes.
+    virtual bool AskYesNo(int messageId, const std::string& text) = 0;
+};
+
+// Predefined, type non-work, title of message 2009, start now.
+CTask MakeEndOfWorkEntry();
+void RemoveEndOfWork(WorkLog& log);
+void EnsureEndOfWork(WorkLog& log);
+// Moves a closing end-of-work entry to the present minute (today's log only).
+void RefreshEndOfWork(WorkLog& log);
+
+// Entry before the closing end-of-work entry, or -1.
+int GetCurrentEntryIndex(const WorkLog& log);
+// True when turning to `task` would add the task already running (message 2008).
+bool IsAlreadyCurrent(const WorkLog& log, const CTask& task);
+// Appends a copy of `task` starting now and closes the log again. With a
+// confirm, turning to the running task is asked first (2008); false on No.
+bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm = nullptr);
+
+// Looks the current task up in the catalogue from the entry before the last
+// one and copies that entry's start and type into it. Returns false, leaving
+// `currentIndex` alone, when the log has fewer than two entries.
+bool FindCurrentTask(const WorkLog& log, TaskList& catalogue, int& currentIndex);
+
+// Splits entry k into two (the second of zero duration) after message 2006.
+bool SplitEntry(WorkLog& log, int k, IConfirm& confirm);
+// Removes the given rows after message 2007. `isToday`: the log is today's
+// (then it is closed again); other days need `allowEditAnyDay`.
+bool RemoveEntries(WorkLog& log, const std::vector<int>& indices, bool isToday, bool allowEditAnyDay,
+                   IConfirm& confirm);
+
+// Start check of the edit dialog: messageId 0 when `newStart` fits between entry
+// k - 1 and entry k + 1, else 2026 / 2027 with the filled-in text.
+struct EntryStartCheck {
+    int messageId = 0;
+    std::string message;
+    bool IsValid() const { return messageId == 0; }
+};
+EntryStartCheck CheckEntryStart(const WorkLog& log, int k, TimeValue newStart);
+// Replaces entry k by `edited` when its start passes the check. An index
+// outside the log is refused with messageId -1.
+EntryStartCheck ReplaceEntry(WorkLog& log, int k, const CTask& edited);
+
+// Day view columns: number, title ("==> " marks the current entry when
+// markCurrent), start, duration, one-line comments.
+using WorkLogRow = std::array<std::string, 5>;
+WorkLogRow GetWorkLogRow(const WorkLog& log, int k, bool markCurrent);
+std::vector<WorkLogRow> GetWorkLogRows(const WorkLog& log, bool markCurrent);
+
+// One CSV row per entry but the last, joined by "\r\n".
+std::string GetWorkLogCsvText(const std::string& prefix, const WorkLog& log);
