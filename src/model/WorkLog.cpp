@@ -1,0 +1,195 @@
+#include "WorkLog.h"
+
+#include "MessageSource.h"
+#include "TimeText.h"
+
+#include <algorithm>
+
+namespace {
+
+bool EndsWithEndOfWork(const WorkLog& log) { return !log.empty() && log.back().IsEndOfWork(); }
+
+} // namespace
+
+CTask MakeEndOfWorkEntry() { return CTask(1, std::string(), LoadMessage(2009), std::string(), kTaskNonWork, Now()); }
+
+void RemoveEndOfWork(WorkLog& log) {
+    if (EndsWithEndOfWork(log)) {
+        log.pop_back();
+    }
+}
+
+void EnsureEndOfWork(WorkLog& log) {
+    if (EndsWithEndOfWork(log)) {
+        CTask& last = log.back();
+        last.m_type = kTaskNonWork;
+        last.m_predefined = 1;
+        last.m_comments.clear();
+        last.SetStart();
+    } else {
+        log.push_back(MakeEndOfWorkEntry());
+    }
+}
+
+void RefreshEndOfWork(WorkLog& log) {
+    if (EndsWithEndOfWork(log)) {
+        log.back().SetStart();
+    }
+}
+
+int GetCurrentEntryIndex(const WorkLog& log) {
+    return EndsWithEndOfWork(log) && log.size() >= 2 ? static_cast<int>(log.size()) - 2 : -1;
+}
+
+bool IsAlreadyCurrent(const WorkLog& log, const CTask& task) {
+    if (log.empty()) {
+        return false;
+    }
+    const CTask* last = &log.back();
+    if (last->IsEndOfWork()) {
+        if (log.size() < 2) {
+            return false;
+        }
+        last = &log[log.size() - 2];
+    }
+    return last->m_title == task.m_title;
+}
+
+bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm) {
+    if (confirm != nullptr && IsAlreadyCurrent(log, task) && !confirm->AskYesNo(2008, LoadMessage(2008))) {
+        return false;
+    }
+    // Copy first: the task may be an entry of this very log.
+    CTask entry(task);
+    entry.SetStart();
+    RemoveEndOfWork(log);
+    log.push_back(entry);
+    EnsureEndOfWork(log);
+    return true;
+}
+
+bool FindCurrentTask(const WorkLog& log, TaskList& catalogue, int& currentIndex) {
+    if (log.size() < 2) {
+        return false;
+    }
+    const CTask& entry = log[log.size() - 2];
+    currentIndex = FindTaskIndex(catalogue, &entry);
+    if (currentIndex >= 0) {
+        CTask& task = catalogue[currentIndex];
+        task.SetStart(entry.GetStart());
+        task.m_type = entry.m_type;
+    }
+    return true;
+}
+
+bool SplitEntry(WorkLog& log, int k, IConfirm& confirm) {
+    const CTask* entry = GetTaskAt(log, k);
+    const CTask* next = GetTaskAt(log, k + 1);
+    if (entry == nullptr || next == nullptr || entry->IsEndOfWork()) {
+        return false;
+    }
+    if (!confirm.AskYesNo(2006, FormatText(LoadMessage(2006).c_str(), entry->m_title.c_str()))) {
+        return false;
+    }
+    CTask second(*entry);
+    second.SetStart(next->GetStart());
+    return InsertTaskAfter(log, k, second);
+}
+
+bool RemoveEntries(WorkLog& log, const std::vector<int>& indices, bool isToday, bool allowEditAnyDay,
+                   IConfirm& confirm) {
+    if (log.empty() || (!isToday && !allowEditAnyDay)) {
+        return false;
+    }
+    // Rows that no longer exist are no rows; each row counts once.
+    std::vector<int> rows;
+    for (const int index : indices) {
+        if (GetTaskAt(log, index) != nullptr) {
+            rows.push_back(index);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) {
+        return false;
+    }
+    if (rows.back() == static_cast<int>(log.size()) - 1 && log.back().IsEndOfWork()) {
+        return false;
+    }
+    if (!confirm.AskYesNo(2007, LoadMessage(2007))) {
+        return false;
+    }
+    int removed = 0;
+    for (const int row : rows) {
+        int index = row - removed;
+        if (RemoveTaskAt(log, index)) {
+            ++removed;
+        }
+    }
+    if (isToday) {
+        EnsureEndOfWork(log);
+    }
+    return true;
+}
+
+EntryStartCheck CheckEntryStart(const WorkLog& log, int k, TimeValue newStart) {
+    EntryStartCheck check;
+    const TimeValue start = CutToMinute(newStart);
+    const CTask* previous = GetTaskAt(log, k - 1);
+    const CTask* next = GetTaskAt(log, k + 1);
+    if (previous != nullptr && start < previous->GetStart()) {
+        check.messageId = 2026;
+        check.message = FormatText(LoadMessage(2026).c_str(), previous->GetStartText().c_str());
+    } else if (next != nullptr && start > next->GetStart()) {
+        check.messageId = 2027;
+        check.message = FormatText(LoadMessage(2027).c_str(), next->GetStartText().c_str());
+    }
+    return check;
+}
+
+EntryStartCheck ReplaceEntry(WorkLog& log, int k, const CTask& edited) {
+    if (GetTaskAt(log, k) == nullptr) {
+        EntryStartCheck refused;
+        refused.messageId = -1;
+        return refused;
+    }
+    EntryStartCheck check = CheckEntryStart(log, k, edited.GetStart());
+    if (check.IsValid()) {
+        SetTaskAt(log, k, edited);
+    }
+    return check;
+}
+
+WorkLogRow GetWorkLogRow(const WorkLog& log, int k, bool markCurrent) {
+    WorkLogRow row;
+    const CTask* entry = GetTaskAt(log, k);
+    if (entry == nullptr) {
+        return row;
+    }
+    row[0] = std::to_string(k + 1);
+    row[1] = markCurrent && k == GetCurrentEntryIndex(log) ? "==> " + entry->m_title : entry->m_title;
+    row[2] = entry->GetTimeText(false);
+    row[3] = entry->GetDurationText(GetTaskAt(log, k + 1));
+    row[4] = entry->GetOneLineRemarks();
+    return row;
+}
+
+std::vector<WorkLogRow> GetWorkLogRows(const WorkLog& log, bool markCurrent) {
+    std::vector<WorkLogRow> rows;
+    rows.reserve(log.size());
+    for (size_t k = 0; k < log.size(); ++k) {
+        rows.push_back(GetWorkLogRow(log, static_cast<int>(k), markCurrent));
+    }
+    return rows;
+}
+
+std::string GetWorkLogCsvText(const std::string& prefix, const WorkLog& log) {
+    std::string text;
+    for (size_t k = 0; k + 1 < log.size(); ++k) {
+        if (k > 0) {
+            text += "\r\n";
+        }
+        text += log[k].GetCsvRow(prefix, &log[k + 1]);
+    }
+    return text;
+}
