@@ -1,0 +1,748 @@
+#include "Store.h"
+
+#include "Clock.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Schema: every key is one row with its folded full path (unique, so a
+// sub-tree is one index range) and its own spelling; values hang off the key
+// id. The flush counter gives a flush something to commit durably.
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS store_keys(
+    id INTEGER PRIMARY KEY,
+    parent INTEGER NOT NULL,
+    path TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS store_keys_parent ON store_keys(parent);
+CREATE TABLE IF NOT EXISTS store_values(
+    key INTEGER NOT NULL,
+    fold TEXT NOT NULL,
+    name TEXT NOT NULL,
+    kind INTEGER NOT NULL,
+    data,
+    UNIQUE(key, fold));
+CREATE TABLE IF NOT EXISTS store_flushes(id INTEGER PRIMARY KEY, count INTEGER NOT NULL);
+INSERT OR IGNORE INTO store_keys(id, parent, path, name) VALUES(1, 0, '', '');
+INSERT OR IGNORE INTO store_flushes(id, count) VALUES(1, 0);
+PRAGMA user_version = 1;
+)sql";
+
+constexpr int kBusyTimeoutMs = 60000;
+constexpr int64_t kRootId = 1;
+
+enum Statement {
+    kFindKey,
+    kInsertKey,
+    kReadValue,
+    kUpsertValue,
+    kDeleteValues,
+    kDeleteKeys,
+    kDeleteOneValue,
+    kBumpFlush,
+    kListSubKeys,
+    kListValues,
+    kStatementCount
+};
+
+const char* const kStatementText[kStatementCount] = {
+    "SELECT id FROM store_keys WHERE path = ?1",
+    "INSERT INTO store_keys(parent, path, name) VALUES(?1, ?2, ?3)",
+    "SELECT v.kind, v.data FROM store_keys k JOIN store_values v ON v.key = k.id "
+    "WHERE k.path = ?1 AND v.fold = ?2",
+    "INSERT INTO store_values(key, fold, name, kind, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key, fold) DO UPDATE SET kind = excluded.kind, data = excluded.data",
+    "DELETE FROM store_values WHERE key IN "
+    "(SELECT id FROM store_keys WHERE path = ?1 OR (path > ?2 AND path < ?3))",
+    "DELETE FROM store_keys WHERE path = ?1 OR (path > ?2 AND path < ?3)",
+    "DELETE FROM store_values WHERE key = ?1 AND fold = ?2",
+    "UPDATE store_flushes SET count = count + 1 WHERE id = 1",
+    "SELECT name FROM store_keys WHERE parent = ?1 AND id <> 1 ORDER BY path",
+    "SELECT name, kind, data FROM store_values WHERE key = ?1 ORDER BY rowid",
+};
+
+// Upper-cases the Latin (ASCII and Latin-1) and Cyrillic letters of a UTF-8
+// text, so that names differing only in case fold to the same text.
+std::string FoldName(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 'a' && c <= 'z') {
+            out.push_back(static_cast<char>(c - 'a' + 'A'));
+            continue;
+        }
+        if ((c == 0xC3 || c == 0xD0 || c == 0xD1) && i + 1 < text.size()) {
+            unsigned char d = static_cast<unsigned char>(text[i + 1]);
+            unsigned cp = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
+            if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) {
+                cp -= 0x20;
+            } else if (cp >= 0x430 && cp <= 0x44F) {
+                cp -= 0x20;
+            } else if (cp >= 0x450 && cp <= 0x45F) {
+                cp -= 0x50;
+            }
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+std::vector<std::string> SplitPath(const std::string& keyPath) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : keyPath) {
+        if (c == '\\') {
+            if (!part.empty()) {
+                parts.push_back(part);
+            }
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+std::string JoinFolded(const std::vector<std::string>& parts, size_t count) {
+    std::string path;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            path.push_back('\\');
+        }
+        path += FoldName(parts[i]);
+    }
+    return path;
+}
+
+std::string FoldedPath(const std::string& keyPath) {
+    std::vector<std::string> parts = SplitPath(keyPath);
+    return JoinFolded(parts, parts.size());
+}
+
+// A registry text ends at its first zero character.
+std::string CutAtZero(const std::string& text) {
+    size_t zero = text.find('\0');
+    return zero == std::string::npos ? text : text.substr(0, zero);
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return home;
+    }
+    if (passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return entry->pw_dir;
+    }
+    return "/tmp";
+}
+
+bool FileExists(const std::string& path, struct stat* info) { return ::stat(path.c_str(), info) == 0; }
+
+// Creates every missing folder above `file`, private to the user.
+bool MakeParentFolders(const std::string& file) {
+    size_t slash = file.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) {
+        return true;
+    }
+    std::string folder = file.substr(0, slash);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode);
+    }
+    if (!MakeParentFolders(folder)) {
+        return false;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    return true;
+}
+
+class Connection {
+public:
+    ~Connection() { Close(); }
+
+    // The database of the present store file. `create`: make the file when it
+    // is missing (writes); otherwise a missing file gives nullptr.
+    sqlite3* Get(bool create) {
+        std::string path = StoreFilePath();
+        struct stat info {};
+        bool exists = FileExists(path, &info);
+        if (m_db != nullptr) {
+            // Reuse only while it is the same file; tests switch stores, and a
+            // file removed behind our back must not be written to any more.
+            if (exists && path == m_path && info.st_ino == m_inode && info.st_dev == m_device) {
+                return m_db;
+            }
+            if (m_depth > 0 && m_began) {
+                // Never switch files under an open transaction.
+                m_failed = true;
+                return nullptr;
+            }
+            Close();
+        }
+        if (!exists) {
+            if (!create || !CreateFile(path)) {
+                return nullptr;
+            }
+            if (!FileExists(path, &info)) {
+                return nullptr;
+            }
+        }
+        OpenResult result = Open(path);
+        if (result == OpenResult::kDamaged) {
+            MoveAside(path);
+            if (!create || !CreateFile(path) || !FileExists(path, &info) || Open(path) != OpenResult::kOk) {
+                Close();
+                return nullptr;
+            }
+        } else if (result != OpenResult::kOk) {
+            Close();
+            return nullptr;
+        }
+        m_path = path;
+        m_inode = info.st_ino;
+        m_device = info.st_dev;
+        return m_db;
+    }
+
+    sqlite3_stmt* Prepared(Statement which) {
+        sqlite3_stmt*& stmt = m_statements[which];
+        if (stmt == nullptr) {
+            if (sqlite3_prepare_v3(m_db, kStatementText[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+                SQLITE_OK) {
+                stmt = nullptr;
+            }
+        }
+        return stmt;
+    }
+
+    void Close() {
+        for (sqlite3_stmt*& stmt : m_statements) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        if (m_db != nullptr) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+        m_path.clear();
+        m_began = false;
+    }
+
+    // Transaction bookkeeping, shared by StoreTransaction and the operations.
+    int m_depth = 0;
+    bool m_began = false;
+    bool m_failed = false;
+    bool m_durable = false;
+    StoreTransaction::Mode m_mode = StoreTransaction::kWrite;
+
+    std::optional<StoreRecovery> m_recovery;
+
+private:
+    enum class OpenResult { kOk, kDamaged, kFailed };
+
+    static bool CreateFile(const std::string& path) {
+        if (!MakeParentFolders(path)) {
+            return false;
+        }
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        ::close(fd);
+        return true;
+    }
+
+    static bool IsDamage(int code) {
+        int primary = code & 0xFF;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    }
+
+    OpenResult Open(const std::string& path) {
+        Close();
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+            Close();
+            return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kFailed;
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        int code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) {
+            code = QuickCheck();
+        }
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (code == SQLITE_OK) {
+                code = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+                if (code == SQLITE_OK) {
+                    code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+                }
+                if (code != SQLITE_OK) {
+                    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+            }
+        }
+        if (code != SQLITE_OK) {
+            Close();
+            return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kFailed;
+        }
+        return OpenResult::kOk;
+    }
+
+    int QuickCheck() {
+        sqlite3_stmt* stmt = nullptr;
+        int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &stmt, nullptr);
+        if (code != SQLITE_OK) {
+            return code;
+        }
+        code = sqlite3_step(stmt);
+        if (code == SQLITE_ROW) {
+            const unsigned char* verdict = sqlite3_column_text(stmt, 0);
+            code = verdict != nullptr && std::string(reinterpret_cast<const char*>(verdict)) == "ok"
+                       ? SQLITE_OK
+                       : SQLITE_CORRUPT;
+        } else if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        return code;
+    }
+
+    // Keeps the damaged file (and its write-ahead log, which belongs to it and
+    // must not be replayed into the fresh store) under a time-stamped name.
+    void MoveAside(const std::string& path) {
+        Close();
+        std::time_t now = static_cast<std::time_t>(Now());
+        std::tm fields{};
+        localtime_r(&now, &fields);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &fields);
+        std::string aside = path + ".damaged-" + stamp;
+        struct stat info {};
+        for (int n = 2; FileExists(aside, &info); ++n) {
+            aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+        }
+        if (std::rename(path.c_str(), aside.c_str()) != 0) {
+            std::fprintf(stderr, "dayledger: the store %s is damaged and could not be moved aside\n", path.c_str());
+            return;
+        }
+        std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+        std::remove((path + "-shm").c_str());
+        std::fprintf(stderr, "dayledger: the store %s was damaged; it was kept as %s and a fresh store is used\n",
+                     path.c_str(), aside.c_str());
+        m_recovery = StoreRecovery{path, aside};
+    }
+
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    ino_t m_inode = 0;
+    dev_t m_device = 0;
+    sqlite3_stmt* m_statements[kStatementCount] = {};
+};
+
+Connection& TheConnection() {
+    static Connection connection;
+    return connection;
+}
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Runs a prepared statement to its end; false on any error.
+bool StepToEnd(sqlite3_stmt* stmt) {
+    int code;
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return code == SQLITE_DONE;
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    int size = sqlite3_column_bytes(stmt, column);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), size);
+}
+
+// The database for one operation, joining the open transaction. Writes begin
+// the outermost transaction (creating the file when needed); reads of a
+// missing store get nullptr and touch nothing.
+sqlite3* BeginOperation(bool write) {
+    Connection& con = TheConnection();
+    if (con.m_depth > 0 && con.m_failed) {
+        return nullptr;
+    }
+    sqlite3* db = con.Get(write);
+    if (db == nullptr) {
+        if (write && con.m_depth > 0) {
+            con.m_failed = true;
+        }
+        return nullptr;
+    }
+    if (con.m_depth > 0 && !con.m_began) {
+        const char* begin = con.m_mode == StoreTransaction::kWrite || write ? "BEGIN IMMEDIATE" : "BEGIN";
+        if (!Exec(db, begin)) {
+            if (write) {
+                con.m_failed = true;
+            }
+            return write ? nullptr : db;
+        }
+        con.m_began = true;
+    }
+    return db;
+}
+
+// Runs `body` as one write: inside the caller's transaction, or in one of its own.
+template <typename Body>
+bool WriteOperation(Body body) {
+    StoreTransaction transaction;
+    sqlite3* db = BeginOperation(true);
+    if (db == nullptr) {
+        return false;
+    }
+    if (!body(db)) {
+        TheConnection().m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+int64_t FindKey(const std::string& foldedPath) {
+    sqlite3_stmt* stmt = TheConnection().Prepared(kFindKey);
+    if (stmt == nullptr) {
+        return 0;
+    }
+    BindText(stmt, 1, foldedPath);
+    int64_t id = 0;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        id = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return id;
+}
+
+// The id of the key, created with every missing key above it; 0 on failure.
+int64_t EnsureKey(const std::string& keyPath) {
+    std::vector<std::string> parts = SplitPath(keyPath);
+    if (int64_t id = FindKey(JoinFolded(parts, parts.size())); id != 0) {
+        return id;
+    }
+    int64_t parent = kRootId;
+    for (size_t i = 1; i <= parts.size(); ++i) {
+        std::string folded = JoinFolded(parts, i);
+        int64_t id = FindKey(folded);
+        if (id == 0) {
+            sqlite3_stmt* stmt = TheConnection().Prepared(kInsertKey);
+            if (stmt == nullptr) {
+                return 0;
+            }
+            sqlite3_bind_int64(stmt, 1, parent);
+            BindText(stmt, 2, folded);
+            BindText(stmt, 3, parts[i - 1]);
+            if (!StepToEnd(stmt)) {
+                return 0;
+            }
+            id = sqlite3_last_insert_rowid(sqlite3_db_handle(stmt));
+        }
+        parent = id;
+    }
+    return parent;
+}
+
+bool MarkFlush(const std::string& keyPath) {
+    if (FindKey(FoldedPath(keyPath)) == 0) {
+        return true; // flushing a missing key does nothing
+    }
+    sqlite3_stmt* stmt = TheConnection().Prepared(kBumpFlush);
+    if (stmt == nullptr || !StepToEnd(stmt)) {
+        return false;
+    }
+    TheConnection().m_durable = true;
+    return true;
+}
+
+bool SetValue(const std::string& keyPath, const StoreValue& value, bool flush) {
+    int64_t key = EnsureKey(keyPath);
+    sqlite3_stmt* stmt = TheConnection().Prepared(kUpsertValue);
+    if (key == 0 || stmt == nullptr) {
+        return false;
+    }
+    sqlite3_bind_int64(stmt, 1, key);
+    BindText(stmt, 2, FoldName(value.name));
+    BindText(stmt, 3, value.name);
+    sqlite3_bind_int(stmt, 4, static_cast<int>(value.kind));
+    if (value.kind == StoreValueKind::Number) {
+        sqlite3_bind_int(stmt, 5, value.number);
+    } else {
+        BindText(stmt, 5, CutAtZero(value.text));
+    }
+    if (!StepToEnd(stmt)) {
+        return false;
+    }
+    return !flush || MarkFlush(keyPath);
+}
+
+// Reads one value of the present store; nullopt when it (or the store) is missing.
+std::optional<StoreValue> GetValue(const std::string& keyPath, const std::string& name) {
+    sqlite3* db = BeginOperation(false);
+    if (db == nullptr) {
+        return std::nullopt;
+    }
+    sqlite3_stmt* stmt = TheConnection().Prepared(kReadValue);
+    if (stmt == nullptr) {
+        return std::nullopt;
+    }
+    BindText(stmt, 1, FoldedPath(keyPath));
+    BindText(stmt, 2, FoldName(name));
+    std::optional<StoreValue> result;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        StoreValue value;
+        value.name = name;
+        value.kind = static_cast<StoreValueKind>(sqlite3_column_int(stmt, 0));
+        if (value.kind == StoreValueKind::Number) {
+            value.number = sqlite3_column_int(stmt, 1);
+        } else {
+            value.text = ColumnText(stmt, 1);
+        }
+        result = value;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return result;
+}
+
+} // namespace
+
+std::string StoreFilePath() {
+    const char* overridden = std::getenv("DAYLEDGER_STORE");
+    if (overridden != nullptr && *overridden != '\0') {
+        return overridden;
+    }
+    std::string config;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        config = xdg;
+    } else {
+        config = HomeFolder() + "/.config";
+    }
+    return config + "/Ambermoor/Dayledger/store.sqlite3";
+}
+
+std::optional<StoreRecovery> TakeStoreRecovery() {
+    std::optional<StoreRecovery> recovery = TheConnection().m_recovery;
+    TheConnection().m_recovery.reset();
+    return recovery;
+}
+
+void CloseStore() {
+    Connection& con = TheConnection();
+    if (con.m_depth == 0) {
+        con.Close();
+    }
+}
+
+StoreTransaction::StoreTransaction(Mode mode) {
+    Connection& con = TheConnection();
+    if (con.m_depth == 0) {
+        con.m_began = false;
+        con.m_failed = false;
+        con.m_durable = false;
+        con.m_mode = mode;
+    }
+    ++con.m_depth;
+}
+
+StoreTransaction::~StoreTransaction() { Commit(); }
+
+bool StoreTransaction::Commit() {
+    Connection& con = TheConnection();
+    if (m_done) {
+        return !con.m_failed;
+    }
+    m_done = true;
+    if (--con.m_depth > 0) {
+        return !con.m_failed;
+    }
+    bool ok = !con.m_failed;
+    if (con.m_began) {
+        sqlite3* db = con.Get(false);
+        if (db == nullptr) {
+            ok = false;
+        } else if (!ok) {
+            Exec(db, "ROLLBACK");
+        } else {
+            // A flushed transaction syncs the write-ahead log at its commit,
+            // which makes it and every earlier commit durable.
+            if (con.m_durable) {
+                Exec(db, "PRAGMA synchronous=FULL");
+            }
+            ok = Exec(db, "COMMIT");
+            if (!ok) {
+                Exec(db, "ROLLBACK");
+            }
+            if (con.m_durable) {
+                Exec(db, "PRAGMA synchronous=NORMAL");
+            }
+        }
+    }
+    con.m_began = false;
+    con.m_failed = false;
+    con.m_durable = false;
+    return ok;
+}
+
+void WriteStoreText(const std::string& keyPath, const std::string& name, const std::string& value, bool flush) {
+    StoreValue stored{name, StoreValueKind::Text, 0, value};
+    WriteOperation([&](sqlite3*) { return SetValue(keyPath, stored, flush); });
+}
+
+void WriteStoreNumber(const std::string& keyPath, const std::string& name, int32_t value, bool flush) {
+    StoreValue stored{name, StoreValueKind::Number, value, {}};
+    WriteOperation([&](sqlite3*) { return SetValue(keyPath, stored, flush); });
+}
+
+void WriteStoreValue(const std::string& keyPath, const StoreValue& value, bool flush) {
+    WriteOperation([&](sqlite3*) { return SetValue(keyPath, value, flush); });
+}
+
+void CreateStoreKey(const std::string& keyPath) {
+    WriteOperation([&](sqlite3*) { return EnsureKey(keyPath) != 0; });
+}
+
+int32_t ReadStoreNumber(const std::string& keyPath, const std::string& name, int32_t defaultValue) {
+    std::optional<StoreValue> value = GetValue(keyPath, name);
+    return value && value->kind == StoreValueKind::Number ? value->number : defaultValue;
+}
+
+std::string ReadStoreText(const std::string& keyPath, const std::string& name, const std::string& defaultValue) {
+    std::optional<StoreValue> value = GetValue(keyPath, name);
+    return value && value->kind != StoreValueKind::Number ? value->text : defaultValue;
+}
+
+std::optional<StoreValue> ReadStoreValue(const std::string& keyPath, const std::string& name) {
+    return GetValue(keyPath, name);
+}
+
+void DeleteStoreKey(const std::string& keyPath) {
+    std::string folded = FoldedPath(keyPath);
+    if (folded.empty()) {
+        return; // the root itself is never removed
+    }
+    {
+        // A missing key (or store) needs no write at all.
+        StoreTransaction probe(StoreTransaction::kRead);
+        if (BeginOperation(false) == nullptr || FindKey(folded) == 0) {
+            return;
+        }
+    }
+    WriteOperation([&](sqlite3*) {
+        for (Statement which : {kDeleteValues, kDeleteKeys}) {
+            sqlite3_stmt* stmt = TheConnection().Prepared(which);
+            if (stmt == nullptr) {
+                return false;
+            }
+            BindText(stmt, 1, folded);
+            BindText(stmt, 2, folded + "\\");
+            BindText(stmt, 3, folded + "]");
+            if (!StepToEnd(stmt)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool DeleteStoreValue(const std::string& keyPath, const std::string& name) {
+    bool removed = false;
+    WriteOperation([&](sqlite3* db) {
+        int64_t key = FindKey(FoldedPath(keyPath));
+        if (key == 0) {
+            return true;
+        }
+        sqlite3_stmt* stmt = TheConnection().Prepared(kDeleteOneValue);
+        if (stmt == nullptr) {
+            return false;
+        }
+        sqlite3_bind_int64(stmt, 1, key);
+        BindText(stmt, 2, FoldName(name));
+        if (!StepToEnd(stmt)) {
+            return false;
+        }
+        removed = sqlite3_changes(db) > 0;
+        return true;
+    });
+    return removed;
+}
+
+void FlushStoreKey(const std::string& keyPath) {
+    {
+        StoreTransaction probe(StoreTransaction::kRead);
+        if (BeginOperation(false) == nullptr || FindKey(FoldedPath(keyPath)) == 0) {
+            return;
+        }
+    }
+    WriteOperation([&](sqlite3*) { return MarkFlush(keyPath); });
+}
+
+std::optional<StoreKeyListing> ListStoreKey(const std::string& keyPath) {
+    StoreTransaction transaction(StoreTransaction::kRead);
+    if (BeginOperation(false) == nullptr) {
+        return std::nullopt;
+    }
+    int64_t key = FindKey(FoldedPath(keyPath));
+    if (key == 0) {
+        return std::nullopt;
+    }
+    StoreKeyListing listing;
+    sqlite3_stmt* keys = TheConnection().Prepared(kListSubKeys);
+    sqlite3_stmt* values = TheConnection().Prepared(kListValues);
+    if (keys == nullptr || values == nullptr) {
+        return std::nullopt;
+    }
+    sqlite3_bind_int64(keys, 1, key);
+    while (sqlite3_step(keys) == SQLITE_ROW) {
+        listing.subKeys.push_back(ColumnText(keys, 0));
+    }
+    sqlite3_reset(keys);
+    sqlite3_bind_int64(values, 1, key);
+    while (sqlite3_step(values) == SQLITE_ROW) {
+        StoreValue value;
+        value.name = ColumnText(values, 0);
+        value.kind = static_cast<StoreValueKind>(sqlite3_column_int(values, 1));
+        if (value.kind == StoreValueKind::Number) {
+            value.number = sqlite3_column_int(values, 2);
+        } else {
+            value.text = ColumnText(values, 2);
+        }
+        listing.values.push_back(value);
+    }
+    sqlite3_reset(values);
+    return listing;
+}
