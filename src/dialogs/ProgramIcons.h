@@ -1,0 +1,11 @@
+#pragma once
+// The program's own icons by their resource numbers: 128 the program icon,
+// 130 the small icon of the windows and the tray.
+
+#include <QIcon>
+
+constexpr int kProgramIconId = 128;
+constexpr int kSmallIconId = 130;
+
+// A null icon for a number we do not have.
+QIcon LoadProgramIcon(int iconId);
