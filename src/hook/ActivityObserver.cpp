@@ -12,10 +12,45 @@
 
 namespace {
 
-// Xlib's default reaction to a lost connection is exit(); the program must outlive a dying
-// X server on this connection, so the thread just notes it and ends.
-void OnConnectionLost(Display*, void* observer) {
-    static_cast<std::atomic<bool>*>(observer)->store(true);
+// Xlib's default reaction to a lost connection is to print a line and exit(). The program must
+// outlive an X server dying under this connection, so for our display the process-wide handler
+// returns quietly and the per-display exit handler only notes the loss; the thread then ends.
+// Every other display keeps whatever handler was there before.
+std::atomic<Display*> g_observedDisplay{nullptr};
+XIOErrorHandler g_previousIoHandler = nullptr;
+
+int OnIoError(Display* display) {
+    if (display == g_observedDisplay.load()) {
+        return 0;
+    }
+    return g_previousIoHandler != nullptr ? g_previousIoHandler(display) : 0;
+}
+
+void OnConnectionLost(Display*, void* lost) {
+    static_cast<std::atomic<bool>*>(lost)->store(true);
+}
+
+void InstallIoHandler(Display* display, std::atomic<bool>& lost) {
+    g_observedDisplay.store(display);
+    XSetIOErrorExitHandler(display, &OnConnectionLost, &lost);
+    const XIOErrorHandler previous = XSetIOErrorHandler(&OnIoError);
+    if (previous != &OnIoError) {
+        g_previousIoHandler = previous;
+    }
+}
+
+void RemoveIoHandler() {
+    // Only undo it while it is still ours; a handler set later by someone else stays.
+    const XIOErrorHandler current = XSetIOErrorHandler(g_previousIoHandler);
+    if (current != &OnIoError) {
+        XSetIOErrorHandler(current);
+    }
+    g_observedDisplay.store(nullptr);
+}
+
+void CloseObservedDisplay(Display* display) {
+    XCloseDisplay(display);
+    RemoveIoHandler();
 }
 
 bool IsActivity(const XEvent& event, int xiOpcode) {
@@ -61,7 +96,7 @@ Display* OpenObservedDisplay(std::atomic<bool>& lost, int& xiOpcode) {
     if (display == nullptr) {
         return nullptr;
     }
-    XSetIOErrorExitHandler(display, &OnConnectionLost, &lost);
+    InstallIoHandler(display, lost);
     int firstEvent = 0;
     int firstError = 0;
     int major = 2;
@@ -69,7 +104,7 @@ Display* OpenObservedDisplay(std::atomic<bool>& lost, int& xiOpcode) {
     if (!XQueryExtension(display, "XInputExtension", &xiOpcode, &firstEvent, &firstError) ||
         XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1) ||
         !SelectRawInput(display) || lost.load()) {
-        XCloseDisplay(display);
+        CloseObservedDisplay(display);
         return nullptr;
     }
     return display;
@@ -181,5 +216,5 @@ void ActivityObserver::Run(std::promise<bool> ready) {
             m_connectionLost.store(true);
         }
     }
-    XCloseDisplay(display);
+    CloseObservedDisplay(display);
 }
