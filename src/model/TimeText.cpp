@@ -109,8 +109,8 @@ TimeValue GetLocalMidnight(TimeValue time) {
 
 TimeValue GetMondayOf(TimeValue time) {
     CalendarFields fields;
-    // At most six steps; the bound keeps a failing conversion from looping forever.
-    for (int step = 0; step < 7; ++step) {
+    // Six steps, seven over an autumn day of 25 hours; the bound keeps a failing conversion from looping forever.
+    for (int step = 0; step < 8; ++step) {
         if (!GetLocalFields(time, fields) || fields.weekday == 2) {
             break;
         }
@@ -181,10 +181,14 @@ std::string GetRelativeDayText(TimeValue time) {
     if (IsSameDay(time, now)) {
         return LoadMessage(2108);
     }
-    if (IsSameDay(time, now - kSecondsPerDay)) {
+    // The days before are calendar days: in the first hour after the spring
+    // change, now - 86400 already lies two dates back.
+    CalendarFields today;
+    GetLocalFields(now, today);
+    if (IsSameDay(time, MakeTimeValue(today.year, today.month, today.day - 1, 12))) {
         return LoadMessage(2109) + " (" + GetDateText(time) + ")";
     }
-    if (IsSameDay(time, now - 2 * kSecondsPerDay)) {
+    if (IsSameDay(time, MakeTimeValue(today.year, today.month, today.day - 2, 12))) {
         return LoadMessage(2110) + " (" + GetDateText(time) + ")";
     }
     return GetDateText(time);

@@ -1,0 +1,65 @@
+#pragma once
+// Helpers of the model tests: the language of a test (the real message
+// tables), scripted yes/no answers and short local time values.
+
+#include "Model.h"
+#include "Resources.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Installs the resource layer's messages in the given language for the test's lifetime.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(bool english) : m_previous(GetMessageSource()) {
+        if (english) {
+            EXPECT_TRUE(LoadEnglishModule()) << "libDayledgerEng.so must lie beside the test binary";
+        }
+        SelectEnglish(english);
+        SetMessageSource(&ActiveMessageSource());
+    }
+    ~ScopedLanguage() {
+        SelectEnglish(false);
+        SetMessageSource(m_previous);
+    }
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+
+private:
+    const IMessageSource* m_previous;
+};
+
+// Answers questions from a script and remembers what was asked.
+class ScriptedConfirm : public IConfirm {
+public:
+    explicit ScriptedConfirm(std::deque<bool> answers = {}) : m_answers(std::move(answers)) {}
+    bool AskYesNo(int messageId, const std::string& text) override {
+        m_asked.emplace_back(messageId, text);
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected question " << messageId << ": " << text;
+            return false;
+        }
+        const bool answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    const std::vector<std::pair<int, std::string>>& Asked() const { return m_asked; }
+
+private:
+    std::deque<bool> m_answers;
+    std::vector<std::pair<int, std::string>> m_asked;
+};
+
+inline TimeValue At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return static_cast<TimeValue>(LocalTime(year, month, day, hour, minute, second));
+}
+
+inline CTask MakeTask(const std::string& title, int type, TimeValue start, const std::string& comments = "",
+                      int predefined = 0) {
+    return CTask(predefined, "", title, comments, type, start);
+}
