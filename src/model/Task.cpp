@@ -36,9 +36,10 @@ std::string OneLine(const std::string& text) {
 
 CTask::CTask() : m_start(::CutToMinute(Now())) {}
 
-CTask::CTask(int predefined, std::string id, std::string title, std::string comments, int type, TimeValue start)
-    : m_predefined(predefined), m_id(std::move(id)), m_title(std::move(title)), m_comments(std::move(comments)),
-      m_type(type), m_start(::CutToMinute(start)) {}
+CTask::CTask(int predefined, std::string id, std::string title, std::string comments, int type,
+             TimeValue start)
+    : m_predefined(predefined), m_id(std::move(id)), m_title(std::move(title)),
+      m_comments(std::move(comments)), m_type(type), m_start(::CutToMinute(start)) {}
 
 CTask& CTask::operator=(const CTask& other) {
     m_predefined = other.m_predefined;
@@ -50,11 +51,17 @@ CTask& CTask::operator=(const CTask& other) {
     return *this;
 }
 
-void CTask::SetStart(TimeValue start) { m_start = ::CutToMinute(start); }
+void CTask::SetStart(TimeValue start) {
+    m_start = ::CutToMinute(start);
+}
 
-void CTask::SetStart() { SetStart(Now()); }
+void CTask::SetStart() {
+    SetStart(Now());
+}
 
-void CTask::CutToMinute() { m_start = ::CutToMinute(m_start); }
+void CTask::CutToMinute() {
+    m_start = ::CutToMinute(m_start);
+}
 
 int CTask::CompareStart(const CTask& other) const {
     if (m_start < other.m_start) {
@@ -63,15 +70,25 @@ int CTask::CompareStart(const CTask& other) const {
     return m_start > other.m_start ? 1 : 0;
 }
 
-bool CTask::IsSameDay(TimeValue time) const { return ::IsSameDay(m_start, time); }
+bool CTask::IsSameDay(TimeValue time) const {
+    return ::IsSameDay(m_start, time);
+}
 
-bool CTask::IsToday() const { return IsSameDay(Now()); }
+bool CTask::IsToday() const {
+    return IsSameDay(Now());
+}
 
-bool CTask::IsWork() const { return m_type == kTaskWork || m_type == kTaskOutOfWorkplace; }
+bool CTask::IsWork() const {
+    return m_type == kTaskWork || m_type == kTaskOutOfWorkplace;
+}
 
-bool CTask::IsOutOfWorkplace() const { return m_type == kTaskOutOfWorkplace; }
+bool CTask::IsOutOfWorkplace() const {
+    return m_type == kTaskOutOfWorkplace;
+}
 
-void CTask::SetOutOfWorkplace(bool outOfWorkplace) { m_type = outOfWorkplace ? kTaskOutOfWorkplace : kTaskWork; }
+void CTask::SetOutOfWorkplace(bool outOfWorkplace) {
+    m_type = outOfWorkplace ? kTaskOutOfWorkplace : kTaskWork;
+}
 
 bool CTask::IsEndOfWork() const {
     const std::string endOfWork = LoadMessage(2009);
@@ -91,15 +108,25 @@ Duration CTask::GetOverheadDuration(const CTask* next) const {
     return next != nullptr && m_type == kTaskOverhead ? next->m_start - m_start : 0;
 }
 
-std::string CTask::GetDisplayTitle() const { return m_predefined != 0 ? "* " + m_title : m_title; }
+std::string CTask::GetDisplayTitle() const {
+    return m_predefined != 0 ? "* " + m_title : m_title;
+}
 
-std::string CTask::GetTypeText() const { return std::to_string(m_type); }
+std::string CTask::GetTypeText() const {
+    return std::to_string(m_type);
+}
 
-std::string CTask::GetOneLineRemarks() const { return OneLine(m_comments); }
+std::string CTask::GetOneLineRemarks() const {
+    return OneLine(m_comments);
+}
 
-std::string CTask::GetCsvTitle() const { return "\"" + DoubleQuotes(m_title) + "\""; }
+std::string CTask::GetCsvTitle() const {
+    return "\"" + DoubleQuotes(m_title) + "\"";
+}
 
-std::string CTask::GetCsvRemarks() const { return "\"" + DoubleQuotes(OneLine(m_comments)) + "\""; }
+std::string CTask::GetCsvRemarks() const {
+    return "\"" + DoubleQuotes(OneLine(m_comments)) + "\"";
+}
 
 std::string CTask::GetCsvRow(const std::string& prefix, const CTask* next) const {
     std::string row;
@@ -118,21 +145,37 @@ std::string CTask::GetCsvRow(const std::string& prefix, const CTask* next) const
     return row;
 }
 
-std::string CTask::GetStartText() const { return ::GetStartText(m_start); }
+std::string CTask::GetStartText() const {
+    return ::GetStartText(m_start);
+}
 
-std::string CTask::GetTimeText(bool compact) const { return ::GetTimeText(m_start, compact); }
+std::string CTask::GetTimeText(bool compact) const {
+    return ::GetTimeText(m_start, compact);
+}
 
-std::string CTask::GetDateText() const { return ::GetDateText(m_start); }
+std::string CTask::GetDateText() const {
+    return ::GetDateText(m_start);
+}
 
-std::string CTask::GetSortableDateText() const { return ::GetSortableDateText(m_start); }
+std::string CTask::GetSortableDateText() const {
+    return ::GetSortableDateText(m_start);
+}
 
-std::string CTask::GetWeekdayDateText(bool full) const { return ::GetWeekdayDateText(m_start, full); }
+std::string CTask::GetWeekdayDateText(bool full) const {
+    return ::GetWeekdayDateText(m_start, full);
+}
 
-std::string CTask::GetDateWeekdayText(bool full) const { return ::GetDateWeekdayText(m_start, full); }
+std::string CTask::GetDateWeekdayText(bool full) const {
+    return ::GetDateWeekdayText(m_start, full);
+}
 
-std::string CTask::GetWeekdayName(bool full) const { return ::GetWeekdayName(m_start, full); }
+std::string CTask::GetWeekdayName(bool full) const {
+    return ::GetWeekdayName(m_start, full);
+}
 
-std::string CTask::GetRelativeDayText() const { return ::GetRelativeDayText(m_start); }
+std::string CTask::GetRelativeDayText() const {
+    return ::GetRelativeDayText(m_start);
+}
 
 std::string CTask::GetDurationText(const CTask* next) const {
     return next != nullptr ? FormatDuration(next->m_start - m_start, "%H : %M") : std::string();

@@ -18,7 +18,7 @@ public:
     // Predefined flag 0, empty texts, type work, start = now cut to whole minutes.
     CTask();
     CTask(int predefined, std::string id, std::string title, std::string comments, int type, TimeValue start);
-    CTask(const CTask& other) = default; // copies the six fields exactly
+    CTask(const CTask& other) = default;  // copies the six fields exactly
     CTask& operator=(const CTask& other); // copies, then cuts the start to whole minutes
     bool operator==(const CTask& other) const = default;
 

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsValidIndex(const TaskList& list, int index) { return index >= 0 && static_cast<size_t>(index) < list.size(); }
+bool IsValidIndex(const TaskList& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size();
+}
 
 struct PredefinedTask {
     int titleId;
@@ -14,8 +16,8 @@ struct PredefinedTask {
 };
 
 const PredefinedTask kPredefinedTasks[] = {
-    {2010, kTaskOverhead, 2011},      {2014, kTaskNonWork, 0},   {2012, kTaskNonWork, 2013},
-    {2015, kTaskWork, 2016},          {2017, kTaskWork, 2018},   {2019, kTaskOutOfWorkplace, 2020},
+    {2010, kTaskOverhead, 2011}, {2014, kTaskNonWork, 0}, {2012, kTaskNonWork, 2013},
+    {2015, kTaskWork, 2016},     {2017, kTaskWork, 2018}, {2019, kTaskOutOfWorkplace, 2020},
 };
 
 TaskListItems GetItems(const TaskList* list, const CTask* current, bool withStart) {
@@ -67,9 +69,13 @@ int FindTaskIndex(const TaskList& list, const CTask* task) {
     return -1;
 }
 
-const CTask* GetTaskAt(const TaskList& list, int index) { return IsValidIndex(list, index) ? &list[index] : nullptr; }
+const CTask* GetTaskAt(const TaskList& list, int index) {
+    return IsValidIndex(list, index) ? &list[index] : nullptr;
+}
 
-CTask* GetTaskAt(TaskList& list, int index) { return IsValidIndex(list, index) ? &list[index] : nullptr; }
+CTask* GetTaskAt(TaskList& list, int index) {
+    return IsValidIndex(list, index) ? &list[index] : nullptr;
+}
 
 bool SetTaskAt(TaskList& list, int index, const CTask& task) {
     if (!IsValidIndex(list, index)) {
@@ -121,7 +127,8 @@ TaskList GetPredefinedTasks() {
     TaskList tasks;
     for (const PredefinedTask& task : kPredefinedTasks) {
         tasks.emplace_back(1, std::string(), LoadMessage(task.titleId),
-                           task.commentsId != 0 ? LoadMessage(task.commentsId) : std::string(), task.type, now);
+                           task.commentsId != 0 ? LoadMessage(task.commentsId) : std::string(), task.type,
+                           now);
     }
     return tasks;
 }
@@ -182,4 +189,6 @@ TaskListItems GetTaskComboItems(const TaskList* list, const CTask* current, bool
     return GetItems(list, current, withStart);
 }
 
-TaskListItems GetTaskListBoxItems(const TaskList* list, const CTask* current) { return GetItems(list, current, false); }
+TaskListItems GetTaskListBoxItems(const TaskList* list, const CTask* current) {
+    return GetItems(list, current, false);
+}

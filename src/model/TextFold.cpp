@@ -92,4 +92,6 @@ std::string FoldCase(const std::string& text) {
     return out;
 }
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) { return FoldCase(a) == FoldCase(b); }
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    return FoldCase(a) == FoldCase(b);
+}

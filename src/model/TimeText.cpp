@@ -39,8 +39,8 @@ struct DateParts {
 DateParts GetDateParts(TimeValue time) {
     CalendarFields fields;
     GetLocalFields(time, fields);
-    return {std::to_string(fields.year), TwoDigits(fields.month), TwoDigits(fields.day), TwoDigits(fields.hour),
-            TwoDigits(fields.minute)};
+    return {std::to_string(fields.year), TwoDigits(fields.month), TwoDigits(fields.day),
+            TwoDigits(fields.hour), TwoDigits(fields.minute)};
 }
 
 void AppendTwoDigits(std::string& out, long long value) {
@@ -109,7 +109,8 @@ TimeValue GetLocalMidnight(TimeValue time) {
 
 TimeValue GetMondayOf(TimeValue time) {
     CalendarFields fields;
-    // Six steps, seven over an autumn day of 25 hours; the bound keeps a failing conversion from looping forever.
+    // Six steps, seven over an autumn day of 25 hours; the bound keeps a failing conversion from looping
+    // forever.
     for (int step = 0; step < 8; ++step) {
         if (!GetLocalFields(time, fields) || fields.weekday == 2) {
             break;
@@ -124,9 +125,13 @@ long long GetDaysBetween(TimeValue a, TimeValue b) {
     return difference / kSecondsPerDay;
 }
 
-TimeValue GetYesterday() { return Now() - kSecondsPerDay; }
+TimeValue GetYesterday() {
+    return Now() - kSecondsPerDay;
+}
 
-TimeValue GetDayBeforeYesterday() { return Now() - 2 * kSecondsPerDay; }
+TimeValue GetDayBeforeYesterday() {
+    return Now() - 2 * kSecondsPerDay;
+}
 
 std::string GetTimeText(TimeValue time, bool compact) {
     const DateParts parts = GetDateParts(time);

@@ -8,7 +8,8 @@ namespace {
 // Whole-hour texts of the period summary: hours are not wrapped at a day.
 std::string GetPeriodTotalText(Duration total) {
     const long long minutes = total / 60;
-    return FormatText(LoadMessage(2121).c_str(), static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return FormatText(LoadMessage(2121).c_str(), static_cast<int>(minutes / 60),
+                      static_cast<int>(minutes % 60));
 }
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian), independent of the zone.
@@ -55,7 +56,8 @@ DayTotals GetPeriodTotals(TimeValue first, TimeValue last, const IDayLogSource& 
     const long long dayCount = GetDayNumber(lastDay.year, lastDay.month, lastDay.day) -
                                GetDayNumber(firstDay.year, firstDay.month, firstDay.day);
     for (long long i = 0; i <= dayCount; ++i) {
-        const TimeValue day = MakeTimeValue(firstDay.year, firstDay.month, firstDay.day + static_cast<int>(i));
+        const TimeValue day =
+            MakeTimeValue(firstDay.year, firstDay.month, firstDay.day + static_cast<int>(i));
         const WorkLog log = source.LoadDayLog(day);
         for (size_t k = 0; k + 1 < log.size(); ++k) {
             const Duration length = log[k + 1].GetStart() - log[k].GetStart();
@@ -77,5 +79,6 @@ std::string GetPeriodSummaryText(TimeValue first, TimeValue last, const IDayLogS
     }
     const DayTotals totals = GetPeriodTotals(first, last, source);
     return FormatText(LoadMessage(2120).c_str(), GetPeriodTotalText(totals.work).c_str(),
-                      GetPeriodTotalText(totals.nonWork).c_str(), GetPeriodTotalText(totals.overhead).c_str());
+                      GetPeriodTotalText(totals.nonWork).c_str(),
+                      GetPeriodTotalText(totals.overhead).c_str());
 }

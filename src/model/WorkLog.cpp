@@ -7,11 +7,15 @@
 
 namespace {
 
-bool EndsWithEndOfWork(const WorkLog& log) { return !log.empty() && log.back().IsEndOfWork(); }
+bool EndsWithEndOfWork(const WorkLog& log) {
+    return !log.empty() && log.back().IsEndOfWork();
+}
 
 } // namespace
 
-CTask MakeEndOfWorkEntry() { return CTask(1, std::string(), LoadMessage(2009), std::string(), kTaskNonWork, Now()); }
+CTask MakeEndOfWorkEntry() {
+    return CTask(1, std::string(), LoadMessage(2009), std::string(), kTaskNonWork, Now());
+}
 
 void RemoveEndOfWork(WorkLog& log) {
     if (EndsWithEndOfWork(log)) {

@@ -110,9 +110,11 @@ TEST(TaskList, PredefinedTasksInTheActiveLanguage) {
     {
         ScopedLanguage english(true);
         const TaskList tasks = GetPredefinedTasks();
-        EXPECT_EQ(Titles(tasks), (std::vector<std::string>{"Overtime", "Dinner", "Free time (not working)",
-                                                           "Self-education", "Technical support", "Discussion"}));
-        const int types[] = {kTaskOverhead, kTaskNonWork, kTaskNonWork, kTaskWork, kTaskWork, kTaskOutOfWorkplace};
+        EXPECT_EQ(Titles(tasks),
+                  (std::vector<std::string>{"Overtime", "Dinner", "Free time (not working)", "Self-education",
+                                            "Technical support", "Discussion"}));
+        const int types[] = {kTaskOverhead, kTaskNonWork, kTaskNonWork,
+                             kTaskWork,     kTaskWork,    kTaskOutOfWorkplace};
         for (size_t i = 0; i < tasks.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(tasks[i].m_type, types[i]);
@@ -122,14 +124,16 @@ TEST(TaskList, PredefinedTasksInTheActiveLanguage) {
         }
         EXPECT_EQ(tasks[0].m_comments, "E-mail, news, internet etc. not related to work.");
         EXPECT_EQ(tasks[1].m_comments, "");
-        EXPECT_EQ(tasks[2].m_comments,
-                  "Rest over 15 minutes per hour, talking not on work tasks, \r\ngo out for personal affairs etc.");
+        EXPECT_EQ(
+            tasks[2].m_comments,
+            "Rest over 15 minutes per hour, talking not on work tasks, \r\ngo out for personal affairs etc.");
         EXPECT_EQ(tasks[5].m_comments, "Work discussion (out of work place)");
     }
     ScopedLanguage russian(false);
     const TaskList tasks = GetPredefinedTasks();
-    EXPECT_EQ(Titles(tasks), (std::vector<std::string>{"Накладные", "Обед", "Нерабочее (личное) время",
-                                                       "Самообразование", "Техническая поддержка", "Совещание"}));
+    EXPECT_EQ(Titles(tasks),
+              (std::vector<std::string>{"Накладные", "Обед", "Нерабочее (личное) время", "Самообразование",
+                                        "Техническая поддержка", "Совещание"}));
     EXPECT_EQ(tasks[0].m_comments, "Просмотр почты, новостей, интернет и т.п.,\r\nне связанных с работой");
 }
 
@@ -162,14 +166,16 @@ TEST(TaskList, UserTitleRulesInOrder) {
          "Task with such title can't be defined manually."},
         {"star after spaces", true, "   * x", 2022, nullptr},
         {"star inside", true, "Mine*", 0, nullptr},
-        {"end of work in other case", true, "ENDING  OF work", 2023, "A task with title 'Ending of work' can't be created."},
+        {"end of work in other case", true, "ENDING  OF work", 2023,
+         "A task with title 'Ending of work' can't be created."},
         {"end of work exact", true, "Ending of work", 2023, nullptr},
         {"russian end of work in english run", true, "окончание работы", 0, nullptr},
         {"english end of work in russian run", false, "ending of work", 0, nullptr},
         {"russian end of work lower case", false, "окончание работы", 2023,
          "Задачу с именем 'Окончание работы' добавить нельзя."},
         {"russian end of work upper case", false, "ОКОНЧАНИЕ РАБОТЫ", 2023, nullptr},
-        {"predefined duplicate", true, "Dinner", 2024, "A task with such title is already present in the task list."},
+        {"predefined duplicate", true, "Dinner", 2024,
+         "A task with such title is already present in the task list."},
         {"duplicate differs in case", true, "dinner", 0, nullptr},
         {"user duplicate", true, "  Coding ", 2024, nullptr},
         {"russian predefined duplicate", false, "Обед", 2024, "Задача с таким именем уже существует."},

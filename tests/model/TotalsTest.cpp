@@ -54,7 +54,8 @@ TEST(DayTotals, EachKindOfTimeByTheEarlierEntrysType) {
     EXPECT_EQ(totals.overhead, 900);
     EXPECT_EQ(totals.nonWork, 3600); // the unknown type counts nowhere in a day
     ScopedLanguage russian(false);
-    EXPECT_EQ(GetDayTotalsText(log), "Рабочие: 01 ч 45 мин,  Нерабочие: 01 ч 00 мин,  Накладные: 00 ч 15 мин");
+    EXPECT_EQ(GetDayTotalsText(log),
+              "Рабочие: 01 ч 45 мин,  Нерабочие: 01 ч 00 мин,  Накладные: 00 ч 15 мин");
 }
 
 TEST(DayTotals, ShortLogsGiveZeroesAndWholeDaysWrap) {
@@ -64,7 +65,8 @@ TEST(DayTotals, ShortLogsGiveZeroesAndWholeDaysWrap) {
     EXPECT_EQ(GetDayTotalsText(WorkLog{MakeTask(kEnd, kTaskNonWork, At(2010, 3, 12, 9, 0), "", 1)}), zero);
     const WorkLog long_ = {MakeTask("marathon", kTaskWork, At(2010, 3, 12, 9, 0)),
                            MakeTask(kEnd, kTaskNonWork, At(2010, 3, 13, 11, 30), "", 1)};
-    EXPECT_EQ(GetDayTotalsText(long_), "Work: 02 hr 30 min,  Non-work: 00 hr 00 min,  Overtime: 00 hr 00 min");
+    EXPECT_EQ(GetDayTotalsText(long_),
+              "Work: 02 hr 30 min,  Non-work: 00 hr 00 min,  Overtime: 00 hr 00 min");
 }
 
 TEST(PeriodSummary, FiveEightHourDaysDoNotWrap) {
@@ -84,7 +86,8 @@ TEST(PeriodSummary, KindsMinutesAndMissingDays) {
     MemoryDayLogSource source;
     source.Add(2010, 3, 9,
                {MakeTask("overhead", kTaskOverhead, At(2010, 3, 9, 9, 0)),
-                MakeTask("unknown", 7, At(2010, 3, 9, 9, 20)), MakeTask("work", kTaskWork, At(2010, 3, 9, 9, 50, 0)),
+                MakeTask("unknown", 7, At(2010, 3, 9, 9, 20)),
+                MakeTask("work", kTaskWork, At(2010, 3, 9, 9, 50, 0)),
                 MakeTask(kEnd, kTaskNonWork, At(2010, 3, 9, 10, 55), "", 1)});
     source.Add(2010, 3, 10, {MakeTask("single", kTaskWork, At(2010, 3, 10, 9, 0))});
     // The days between the bounds count whole, whatever the times of day of first and last.

@@ -17,7 +17,8 @@ protected:
         return {MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 0), "a"),
                 MakeTask("B", kTaskOverhead, At(2010, 3, 12, 9, 30), "b"),
                 MakeTask("C", kTaskNonWork, At(2010, 3, 12, 10, 0), "c"),
-                MakeTask("D", kTaskOutOfWorkplace, At(2010, 3, 12, 10, 30), "d"), End(At(2010, 3, 12, 11, 0))};
+                MakeTask("D", kTaskOutOfWorkplace, At(2010, 3, 12, 10, 30), "d"),
+                End(At(2010, 3, 12, 11, 0))};
     }
 
     static std::vector<std::string> Titles(const WorkLog& log) {
@@ -110,8 +111,8 @@ TEST_F(WorkLogTest, SwitchingToTheRunningTaskIsConfirmed) {
         EXPECT_EQ(log, FiveEntries());
         ASSERT_EQ(no.Asked().size(), 1u);
         EXPECT_EQ(no.Asked()[0].first, 2008);
-        EXPECT_EQ(no.Asked()[0].second,
-                  "This task is already selected as current one.\nDo you want to add it to the list of work tasks again?");
+        EXPECT_EQ(no.Asked()[0].second, "This task is already selected as current one.\nDo you want to add "
+                                        "it to the list of work tasks again?");
     }
     {
         WorkLog log = FiveEntries();
@@ -152,7 +153,8 @@ TEST_F(WorkLogTest, FindCurrentTaskMirrorsTheEntryBeforeTheLast) {
     EXPECT_EQ(current, -1);
 
     // The entry before the last counts even when the last is no end-of-work entry.
-    log = {MakeTask("Dinner", kTaskNonWork, At(2010, 3, 12, 13, 0)), MakeTask("X", kTaskWork, At(2010, 3, 12, 14, 0))};
+    log = {MakeTask("Dinner", kTaskNonWork, At(2010, 3, 12, 13, 0)),
+           MakeTask("X", kTaskWork, At(2010, 3, 12, 14, 0))};
     EXPECT_TRUE(FindCurrentTask(log, catalogue, current));
     EXPECT_EQ(current, 1);
     EXPECT_EQ(catalogue[1].GetStart(), At(2010, 3, 12, 13, 0));
@@ -282,8 +284,8 @@ TEST_F(WorkLogTest, EditedStartMustStayBetweenItsNeighbours) {
 }
 
 TEST_F(WorkLogTest, EditedStartNamesAPrecedingEntryOfAnotherDayWithItsDate) {
-    WorkLog log = {MakeTask("Late", kTaskWork, At(2010, 3, 11, 23, 50)), MakeTask("A", kTaskWork, At(2010, 3, 12, 0, 10)),
-                   End(At(2010, 3, 12, 1, 0))};
+    WorkLog log = {MakeTask("Late", kTaskWork, At(2010, 3, 11, 23, 50)),
+                   MakeTask("A", kTaskWork, At(2010, 3, 12, 0, 10)), End(At(2010, 3, 12, 1, 0))};
     CTask edited = log[1];
     edited.SetStart(At(2010, 3, 11, 23, 49));
     const EntryStartCheck check = ReplaceEntry(log, 1, edited);
@@ -317,10 +319,11 @@ TEST_F(WorkLogTest, CsvTextOfADay) {
     EXPECT_EQ(GetWorkLogCsvText("W", WorkLog{}), "");
     EXPECT_EQ(GetWorkLogCsvText("W", WorkLog{End(At(2010, 3, 12, 9, 0))}), "");
     WorkLog log = {MakeTask("Coding", kTaskWork, At(2010, 3, 12, 9, 5), "fix\r\nbuild"),
-                   MakeTask("Dinner", kTaskNonWork, At(2010, 3, 12, 10, 35), "", 1), End(At(2010, 3, 12, 11, 0))};
-    EXPECT_EQ(GetWorkLogCsvText("W", log),
-              "W;2010.03.12;\"Coding\";09:05;01:30;0;\"fix build\";\r\n"
-              "W;2010.03.12;\"Dinner\";10:35;00:25;1;\"\";");
-    EXPECT_EQ(GetWorkLogCsvText("", log),
-              "2010.03.12;\"Coding\";09:05;01:30;0;\"fix build\";\r\n2010.03.12;\"Dinner\";10:35;00:25;1;\"\";");
+                   MakeTask("Dinner", kTaskNonWork, At(2010, 3, 12, 10, 35), "", 1),
+                   End(At(2010, 3, 12, 11, 0))};
+    EXPECT_EQ(GetWorkLogCsvText("W", log), "W;2010.03.12;\"Coding\";09:05;01:30;0;\"fix build\";\r\n"
+                                           "W;2010.03.12;\"Dinner\";10:35;00:25;1;\"\";");
+    EXPECT_EQ(
+        GetWorkLogCsvText("", log),
+        "2010.03.12;\"Coding\";09:05;01:30;0;\"fix build\";\r\n2010.03.12;\"Dinner\";10:35;00:25;1;\"\";");
 }
