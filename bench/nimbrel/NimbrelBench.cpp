@@ -1,6 +1,6 @@
 // Measures the activity library as the program uses it (dlopen by name):
 //  - latency: how far the idle figure lags behind a key press. The bench watches the same raw
-//    key events on a connection of its own; the moment it sees one stands for the truth, and
+//    key releases on a connection of its own; the moment it sees one stands for the truth, and
 //    the library's stamp (now - idle) is compared with it.
 //  - quiet cost: CPU time of the whole process (/proc/self/stat utime + stime) over a few
 //    seconds in which nothing happens on the display.
@@ -14,13 +14,14 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -67,7 +68,8 @@ double RusageMs() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
-// Waits on the bench's own connection for the next raw key press; returns when it arrived.
+// Waits on the bench's own connection for the next raw key release (the last event of
+// `xdotool key`, and so the one the library's stamp reflects); returns when it arrived.
 bool WaitForRawKey(Display* display, int opcode, Clock::time_point& seen) {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < deadline) {
@@ -75,7 +77,7 @@ bool WaitForRawKey(Display* display, int opcode, Clock::time_point& seen) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == GenericEvent && event.xcookie.extension == opcode &&
-                event.xcookie.evtype == XI_RawKeyPress) {
+                event.xcookie.evtype == XI_RawKeyRelease) {
                 seen = Clock::now();
                 return true;
             }
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     int minor = 2;
     XIQueryVersion(display, &major, &minor);
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
     XIEventMask mask{XIAllMasterDevices, sizeof(bits), bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
     XSync(display, False);
@@ -126,12 +128,25 @@ int main(int argc, char** argv) {
     std::vector<double> lags;
     for (int round = 0; round < kRounds; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        if (std::system("xdotool key Shift_L") != 0) {
-            std::fprintf(stderr, "xdotool failed\n");
+        // `xdotool key` may send a second release; drop whatever is left from the last round.
+        XSync(display, False);
+        while (XPending(display) > 0) {
+            XEvent stale;
+            XNextEvent(display, &stale);
+        }
+        // xdotool runs alongside, so the bench reads the event the moment the server sends it.
+        pid_t xdotool = 0;
+        char* const arguments[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"),
+                                   const_cast<char*>("Shift_L"), nullptr};
+        if (posix_spawnp(&xdotool, "xdotool", nullptr, nullptr, arguments, environ) != 0) {
+            std::fprintf(stderr, "cannot start xdotool\n");
             return 1;
         }
         Clock::time_point seen;
-        if (!WaitForRawKey(display, opcode, seen)) {
+        const bool heard = WaitForRawKey(display, opcode, seen);
+        int status = 0;
+        waitpid(xdotool, &status, 0);
+        if (!heard) {
             std::fprintf(stderr, "the bench's own connection saw no key event\n");
             return 1;
         }
@@ -161,6 +176,11 @@ int main(int argc, char** argv) {
                 kRounds);
     std::printf("  |offset| median %.1f ms, p90 %.1f ms, max %.1f ms\n", std::abs(lags[lags.size() / 2]),
                 std::abs(lags[lags.size() * 9 / 10]), std::abs(lags.back()));
+    std::printf("  signed offsets (positive: library later):");
+    for (const double lag : lags) {
+        std::printf(" %.1f", lag);
+    }
+    std::printf("\n");
 
     // Quiet desktop: nothing but the library's blocked thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
