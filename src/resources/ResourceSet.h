@@ -57,8 +57,8 @@ typedef struct DlMenu {
 typedef struct DlControl {
     int id; // -1 for a static control without a number
     int kind; // DlControlKind
-    const char* text; // "" when the control carries none
-    int x, y, cx, cy; // dialog units
+    const char* text; // "" when the control carries none; an icon's number ("128") for DL_ICON
+    int x, y, cx, cy; // dialog units; a combo box's cy is its closed height
     int style;        // DlControlStyle bits
 } DlControl;
 

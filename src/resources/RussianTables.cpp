@@ -1,5 +1,6 @@
 // Russian resources: numbered messages, menus and dialog templates.
-// One row per message or control, read like a resource script.
+// One row per message or control, read like a resource script. Rectangles are
+// in dialog units: 7 DLU margins, 50 x 14 buttons, combo boxes at their closed height.
 #include "ControlIds.h"
 #include "ResourceTables.h"
 
@@ -165,13 +166,149 @@ const DlMenu kMenus[] = {
     {kIdrWorkListMenu, "", kWorkListMenuItems, static_cast<int>(std::size(kWorkListMenuItems))},
 };
 
-const DlDialog* const kDialogs = nullptr;
+const DlControl kAboutControls[] = {
+    {kIdcStatic, DL_ICON, "128", 7, 7, 21, 20, DL_STYLE_NONE},
+    {kIdcAboutVersion, DL_LABEL, "Dayledger Version 1.0", 40, 10, 119, 8, DL_STYLE_NONE},
+    {kIdcStatic, DL_LABEL, "Copyright (C) 2026 Ambermoor", 40, 24, 119, 8, DL_STYLE_NONE},
+    {kIdOk, DL_DEFAULT_BUTTON, "OK", 178, 7, 50, 14, DL_STYLE_NONE},
+    {kIdcStatic, DL_LABEL, "Программа установки текущей версии лежит\nв общей папке установки на сервере.", 40, 36, 188, 16, DL_STYLE_NONE},
+    {kIdcStatic, DL_LABEL, "Отчеты по умолчанию сохраняются\nв сетевую папку отчетов отдела.", 40, 54, 188, 16, DL_STYLE_NONE},
+};
+
+const DlControl kMainControls[] = {
+    {kIdcMainDayLabel, DL_LABEL, "День:", 7, 9, 36, 8, DL_STYLE_NONE},
+    {kIdcMainDaySelector, DL_COMBO_BOX, "", 46, 7, 194, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcMainDayPicker, DL_DATE_TIME_PICKER, "", 246, 7, 67, 12, DL_STYLE_NONE},
+    {kIdcMainHoursLabel, DL_LABEL, "Часы:", 7, 25, 36, 8, DL_STYLE_NONE},
+    {kIdcMainTotals, DL_EDIT, "", 46, 23, 267, 12, DL_STYLE_READONLY},
+    {kIdcMainTasks, DL_BUTTON, "Задача:", 7, 38, 36, 14, DL_STYLE_NONE},
+    {kIdcMainTaskCombo, DL_COMBO_BOX, "", 46, 39, 213, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcMainSelect, DL_BUTTON, "Выбрать", 263, 38, 50, 14, DL_STYLE_NONE},
+    {kIdcMainWorkList, DL_LIST_VIEW, "", 7, 57, 306, 113, DL_STYLE_MULTI_SELECT},
+    {kIdcMainEdit, DL_BUTTON, "Изменить...", 7, 177, 50, 14, DL_STYLE_NONE},
+    {kIdcMainRemove, DL_BUTTON, "Удалить", 61, 177, 50, 14, DL_STYLE_NONE},
+    {kIdcMainCopy, DL_BUTTON, "Копировать", 115, 177, 50, 14, DL_STYLE_NONE},
+    {kIdOk, DL_DEFAULT_BUTTON, "Закрыть", 263, 177, 50, 14, DL_STYLE_NONE},
+};
+
+const DlControl kEditTaskControls[] = {
+    {kIdcEditPrevStartLabel, DL_LABEL, "Начало предыдущей задачи:", 7, 9, 112, 8, DL_STYLE_NONE},
+    {kIdcEditPrevStart, DL_EDIT, "", 122, 7, 40, 12, DL_STYLE_READONLY},
+    {kIdcEditNextStartLabel, DL_LABEL, "Начало следующей:", 7, 25, 112, 8, DL_STYLE_NONE},
+    {kIdcEditNextStart, DL_EDIT, "", 122, 23, 40, 12, DL_STYLE_READONLY},
+    {kIdcEditStartLabel, DL_LABEL, "Начало:", 7, 41, 112, 8, DL_STYLE_NONE},
+    {kIdcEditStartPicker, DL_DATE_TIME_PICKER, "", 122, 39, 40, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
+    {kIdcEditDurationLabel, DL_LABEL, "Длительность:", 7, 57, 112, 8, DL_STYLE_NONE},
+    {kIdcEditDuration, DL_EDIT, "", 122, 55, 60, 12, DL_STYLE_READONLY},
+    {kIdcEditOldTitleLabel, DL_LABEL, "Предыдущее название/тип задачи (выполненной работы):", 7, 74, 258, 8, DL_STYLE_NONE},
+    {kIdcEditOldTitle, DL_EDIT, "", 7, 84, 258, 12, DL_STYLE_READONLY},
+    {kIdcEditNewTitleLabel, DL_LABEL, "Выбранное название/тип задачи (выполненной работы):", 7, 102, 258, 8, DL_STYLE_NONE},
+    {kIdcEditTaskCombo, DL_COMBO_BOX, "", 7, 112, 258, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcEditCommentsLabel, DL_LABEL, "Комментарии:", 7, 130, 258, 8, DL_STYLE_NONE},
+    {kIdcEditComments, DL_EDIT, "", 7, 140, 258, 31, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
+    {kIdOk, DL_DEFAULT_BUTTON, "OK", 161, 178, 50, 14, DL_STYLE_NONE},
+    {kIdCancel, DL_BUTTON, "Отмена", 215, 178, 50, 14, DL_STYLE_NONE},
+};
+
+const DlControl kTaskListControls[] = {
+    {kIdcListTasksLabel, DL_LABEL, "Список задач:", 7, 7, 193, 8, DL_STYLE_NONE},
+    {kIdcListAdd, DL_BUTTON, "Добавить...", 207, 17, 50, 14, DL_STYLE_NONE},
+    {kIdcListRename, DL_BUTTON, "Изменить...", 207, 35, 50, 14, DL_STYLE_NONE},
+    {kIdcListRemove, DL_BUTTON, "Удалить", 207, 53, 50, 14, DL_STYLE_NONE},
+    {kIdcListTasks, DL_LIST_BOX, "", 7, 17, 193, 70, DL_STYLE_VSCROLL},
+    {kIdcListCommentsLabel, DL_LABEL, "Комментарии по умолчанию:", 7, 94, 128, 8, DL_STYLE_NONE},
+    {kIdcListOutOfWorkplace, DL_CHECK_BOX, "Работа не на рабочем месте", 140, 92, 117, 10, DL_STYLE_NONE},
+    {kIdcListComments, DL_EDIT, "", 7, 104, 250, 20, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
+    {kIdcListSelectCurrent, DL_CHECK_BOX, "Выбрать текущей", 7, 131, 100, 10, DL_STYLE_NONE},
+    {kIdOk, DL_DEFAULT_BUTTON, "OK", 153, 129, 50, 14, DL_STYLE_NONE},
+    {kIdCancel, DL_BUTTON, "Отмена", 207, 129, 50, 14, DL_STYLE_NONE},
+};
+
+const DlControl kAdvTaskControls[] = {
+    {kIdcStatic, DL_LABEL, "Начало:", 7, 9, 88, 8, DL_STYLE_NONE},
+    {kIdcAdvStart1, DL_DATE_TIME_PICKER, "", 98, 7, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
+    {kIdcAdvPrevStartLabel, DL_LABEL, "Начало предыдущей задачи:", 152, 9, 120, 8, DL_STYLE_NONE},
+    {kIdcAdvPrevStart, DL_EDIT, "", 275, 7, 40, 12, DL_STYLE_READONLY},
+    {kIdcStatic, DL_LABEL, "Задача 1:", 7, 25, 88, 8, DL_STYLE_NONE},
+    {kIdcAdvTask1, DL_COMBO_BOX, "", 98, 23, 217, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcStatic, DL_LABEL, "Комментарии:", 7, 41, 88, 8, DL_STYLE_NONE},
+    {kIdcAdvComments1, DL_EDIT, "", 98, 39, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
+    {kIdcStatic, DL_LABEL, "Окончание/\nНачало следующей:", 7, 78, 88, 16, DL_STYLE_NONE},
+    {kIdcAdvStart2, DL_DATE_TIME_PICKER, "", 98, 78, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
+    {kIdcAdvEndOfWorkLabel, DL_LABEL, "Текущее время окончания работы:", 152, 80, 120, 8, DL_STYLE_NONE},
+    {kIdcAdvEndOfWork, DL_EDIT, "", 275, 78, 40, 12, DL_STYLE_READONLY},
+    {kIdcStatic, DL_LABEL, "Задача 2:", 7, 98, 88, 8, DL_STYLE_NONE},
+    {kIdcAdvTask2, DL_COMBO_BOX, "", 98, 96, 217, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcStatic, DL_LABEL, "Комментарии:", 7, 114, 88, 8, DL_STYLE_NONE},
+    {kIdcAdvComments2, DL_EDIT, "", 98, 112, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
+    {kIdcAdvTasks, DL_BUTTON, "Задачи...", 7, 162, 50, 14, DL_STYLE_NONE},
+    {kIdOk, DL_DEFAULT_BUTTON, "OK", 265, 162, 50, 14, DL_STYLE_NONE},
+};
+
+const DlControl kNewTaskControls[] = {
+    {kIdcStatic, DL_LABEL, "Название задачи:", 7, 9, 62, 8, DL_STYLE_NONE},
+    {kIdcNameTitle, DL_EDIT, "", 72, 7, 158, 12, DL_STYLE_NONE},
+    {kIdcNameSelectCurrent, DL_CHECK_BOX, "Выбрать текущей", 7, 25, 115, 10, DL_STYLE_NONE},
+    {kIdOk, DL_DEFAULT_BUTTON, "OK", 126, 37, 50, 14, DL_STYLE_NONE},
+    {kIdCancel, DL_BUTTON, "Отмена", 180, 37, 50, 14, DL_STYLE_NONE},
+    {kIdcNameOutOfWorkplace, DL_CHECK_BOX, "Работа не на рабочем месте", 7, 39, 115, 10, DL_STYLE_NONE},
+};
+
+const DlControl kReportControls[] = {
+    {kIdcReportWorkerLabel, DL_LABEL, "Фамилия, И.О. сотрудника:", 7, 9, 90, 8, DL_STYLE_NONE},
+    {kIdcReportWorker, DL_EDIT, "", 100, 7, 135, 12, DL_STYLE_NONE},
+    {kIdcReportWeekLabel, DL_LABEL, "Неделя: ", 7, 25, 90, 8, DL_STYLE_NONE},
+    {kIdcReportWeek, DL_COMBO_BOX, "", 100, 23, 80, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcReportDayPicker, DL_DATE_TIME_PICKER, "", 185, 23, 50, 12, DL_STYLE_NONE},
+    {kIdcReportPeriodLabel, DL_LABEL, "Отчет за период: ", 7, 41, 228, 8, DL_STYLE_NONE},
+    {kIdcReportSummary, DL_EDIT, "", 7, 51, 228, 12, DL_STYLE_READONLY},
+    {kIdcReportFileLabel, DL_LABEL, "Файл отчета:", 7, 71, 90, 8, DL_STYLE_NONE},
+    {kIdcReportFile, DL_EDIT, "", 100, 69, 135, 12, DL_STYLE_READONLY},
+    {kIdcReportFolderLabel, DL_LABEL, "Папка:", 7, 88, 90, 8, DL_STYLE_NONE},
+    {kIdcReportFolder, DL_EDIT, "", 100, 86, 81, 12, DL_STYLE_READONLY},
+    {kIdcReportBrowse, DL_BUTTON, "Выбрать...", 185, 85, 50, 14, DL_STYLE_NONE},
+    {kIdcReportPlansLabel, DL_LABEL, "Планы на следующую неделю:", 7, 107, 174, 8, DL_STYLE_NONE},
+    {kIdcReportTasks, DL_BUTTON, "Задачи...", 185, 104, 50, 14, DL_STYLE_NONE},
+    {kIdcReportTaskCombo, DL_COMBO_BOX, "", 7, 123, 174, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcReportAdd, DL_BUTTON, "Добавить", 185, 122, 50, 14, DL_STYLE_NONE},
+    {kIdcReportPlans, DL_EDIT, "", 7, 140, 228, 60, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
+    {kIdOk, DL_DEFAULT_BUTTON, "OK", 131, 207, 50, 14, DL_STYLE_NONE},
+    {kIdCancel, DL_BUTTON, "Отмена", 185, 207, 50, 14, DL_STYLE_NONE},
+};
+
+const DlControl kOptionsControls[] = {
+    {kIdcStatic, DL_GROUP_BOX, "Напоминание о сохранении недельного отчета", 7, 7, 190, 90, DL_STYLE_NONE},
+    {kIdcOptionsNoReminder, DL_RADIO_BUTTON, "Не напоминать", 14, 18, 180, 10, DL_STYLE_GROUP_START},
+    {kIdcOptionsRemindDaily, DL_RADIO_BUTTON, "Напоминать один раз в день (по умолчанию)", 14, 29, 180, 10, DL_STYLE_NONE},
+    {kIdcOptionsRemindHourly, DL_RADIO_BUTTON, "Напоминать каждый час", 14, 40, 180, 10, DL_STYLE_NONE},
+    {kIdcOptionsRemindHalfHourly, DL_RADIO_BUTTON, "Напоминать каждые полчаса", 14, 51, 180, 10, DL_STYLE_NONE},
+    {kIdcOptionsRemindOnLaunch, DL_CHECK_BOX, "Напоминать сразу после запуска", 14, 64, 180, 10, DL_STYLE_NONE},
+    {kIdcOptionsRemindOnMonday, DL_CHECK_BOX, "Напоминать каждый понедельник\nи 1-го числа каждого месяца", 14, 75, 180, 16, DL_STYLE_NONE},
+    {kIdcStatic, DL_GROUP_BOX, "Сохранение списка работ за текущий день", 7, 101, 190, 54, DL_STYLE_NONE},
+    {kIdcOptionsSaveEveryMinute, DL_RADIO_BUTTON, "Раз в минуту (по умолчанию)", 14, 112, 180, 10, DL_STYLE_GROUP_START},
+    {kIdcOptionsSaveEvery10Minutes, DL_RADIO_BUTTON, "Раз в 10 минут", 14, 123, 180, 10, DL_STYLE_NONE},
+    {kIdcOptionsSaveEveryHour, DL_RADIO_BUTTON, "Раз в час", 14, 134, 180, 10, DL_STYLE_NONE},
+    {kIdcOptionsFlush, DL_CHECK_BOX, "Принудительно сохранять реестр  на диск", 14, 144, 180, 10, DL_STYLE_NONE},
+    {kIdOk, DL_DEFAULT_BUTTON, "OK", 93, 160, 50, 14, DL_STYLE_NONE},
+    {kIdCancel, DL_BUTTON, "Отмена", 147, 160, 50, 14, DL_STYLE_NONE},
+};
+
+const DlDialog kDialogs[] = {
+    {kIddAbout, "О программе Dayledger", 235, 78, kAboutControls, static_cast<int>(std::size(kAboutControls))},
+    {kIddMain, "Dayledger", 320, 198, kMainControls, static_cast<int>(std::size(kMainControls))},
+    {kIddEditTask, "Редактирование выполненной задачи (работы)", 272, 199, kEditTaskControls, static_cast<int>(std::size(kEditTaskControls))},
+    {kIddTaskList, "Редактирование списка задач", 264, 150, kTaskListControls, static_cast<int>(std::size(kTaskListControls))},
+    {kIddAdvTask, "Смена/выбор текущей активной задачи", 322, 183, kAdvTaskControls, static_cast<int>(std::size(kAdvTaskControls))},
+    {kIddNewTask, "Добавление новой задачи", 237, 58, kNewTaskControls, static_cast<int>(std::size(kNewTaskControls))},
+    {kIddReport, "Отчет", 242, 228, kReportControls, static_cast<int>(std::size(kReportControls))},
+    {kIddOptions, "Настройки программы", 204, 181, kOptionsControls, static_cast<int>(std::size(kOptionsControls))},
+};
 
 const DlResourceSet kSet = {
     DL_RESOURCE_ABI_VERSION, "ru",
     kMessages, static_cast<int>(std::size(kMessages)),
     kMenus, static_cast<int>(std::size(kMenus)),
-    kDialogs, 0,
+    kDialogs, static_cast<int>(std::size(kDialogs)),
 };
 
 } // namespace

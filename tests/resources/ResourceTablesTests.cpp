@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ TEST(ResourceTables, BothLanguagesHoldTheSameNumbers) {
     EXPECT_EQ(Ids(en.messages, en.messageCount, messageId), Ids(ru.messages, ru.messageCount, messageId));
     EXPECT_EQ(Ids(en.menus, en.menuCount, menuId), Ids(ru.menus, ru.menuCount, menuId));
     EXPECT_EQ(Ids(en.dialogs, en.dialogCount, dialogId), Ids(ru.dialogs, ru.dialogCount, dialogId));
+    EXPECT_EQ(Ids(en.dialogs, en.dialogCount, dialogId),
+              (std::vector<int>{100, 101, 131, 133, 135, 136, 137, 139}));
     EXPECT_EQ(Ids(en.menus, en.menuCount, menuId), (std::vector<int>{129, 138}));
 }
 
