@@ -42,85 +42,85 @@ constexpr int kIdcStatic = -1;
 constexpr int kIdcAboutVersion = 1000;
 
 // Main window (101).
-constexpr int kIdcMainWorkList = 1001;     // list view, several rows selectable
-constexpr int kIdcMainEdit = 1003;         // "Edit..."
-constexpr int kIdcMainRemove = 1004;       // "Remove"
-constexpr int kIdcMainTaskCombo = 1007;    // drop-down list of the catalogue
-constexpr int kIdcMainDaySelector = 1010;  // drop-down list: today ... other day
-constexpr int kIdcMainSelect = 1011;       // "Select"
-constexpr int kIdcMainDayLabel = 1012;     // "Day:"
-constexpr int kIdcMainDayPicker = 1027;    // date picker for the other day
-constexpr int kIdcMainTasks = 1028;        // "Task:" button, opens the task list editor
-constexpr int kIdcMainTotals = 1029;       // read-only edit, the day's totals
-constexpr int kIdcMainHoursLabel = 1030;   // "Hours:"
-constexpr int kIdcMainCopy = 1034;         // "Copy"
+constexpr int kIdcMainWorkList = 1001;    // list view, several rows selectable
+constexpr int kIdcMainEdit = 1003;        // "Edit..."
+constexpr int kIdcMainRemove = 1004;      // "Remove"
+constexpr int kIdcMainTaskCombo = 1007;   // drop-down list of the catalogue
+constexpr int kIdcMainDaySelector = 1010; // drop-down list: today ... other day
+constexpr int kIdcMainSelect = 1011;      // "Select"
+constexpr int kIdcMainDayLabel = 1012;    // "Day:"
+constexpr int kIdcMainDayPicker = 1027;   // date picker for the other day
+constexpr int kIdcMainTasks = 1028;       // "Task:" button, opens the task list editor
+constexpr int kIdcMainTotals = 1029;      // read-only edit, the day's totals
+constexpr int kIdcMainHoursLabel = 1030;  // "Hours:"
+constexpr int kIdcMainCopy = 1034;        // "Copy"
 
 // Edit performed task (131).
-constexpr int kIdcEditStartPicker = 1005;  // time picker
-constexpr int kIdcEditTaskCombo = 1007;    // drop-down list of the catalogue
-constexpr int kIdcEditComments = 1008;     // multi-line edit
-constexpr int kIdcEditOldTitle = 1009;     // read-only edit, title at opening
+constexpr int kIdcEditStartPicker = 1005; // time picker
+constexpr int kIdcEditTaskCombo = 1007;   // drop-down list of the catalogue
+constexpr int kIdcEditComments = 1008;    // multi-line edit
+constexpr int kIdcEditOldTitle = 1009;    // read-only edit, title at opening
 constexpr int kIdcEditDurationLabel = 1031;
 constexpr int kIdcEditOldTitleLabel = 1032;
 constexpr int kIdcEditCommentsLabel = 1033;
 constexpr int kIdcEditStartLabel = 1040;
 constexpr int kIdcEditNewTitleLabel = 1041;
-constexpr int kIdcEditPrevStart = 1045;    // read-only edit
-constexpr int kIdcEditNextStart = 1046;    // read-only edit
-constexpr int kIdcEditDuration = 1047;     // read-only edit
+constexpr int kIdcEditPrevStart = 1045; // read-only edit
+constexpr int kIdcEditNextStart = 1046; // read-only edit
+constexpr int kIdcEditDuration = 1047;  // read-only edit
 constexpr int kIdcEditPrevStartLabel = 1048;
 constexpr int kIdcEditNextStartLabel = 1049;
 
 // Task list editor (133).
-constexpr int kIdcListTasks = 1001;        // list box, unsorted
-constexpr int kIdcListAdd = 1002;          // "Add new..."
-constexpr int kIdcListRemove = 1004;       // "Remove"
+constexpr int kIdcListTasks = 1001;         // list box, unsorted
+constexpr int kIdcListAdd = 1002;           // "Add new..."
+constexpr int kIdcListRemove = 1004;        // "Remove"
 constexpr int kIdcListSelectCurrent = 1011; // check box "Select as current"
-constexpr int kIdcListComments = 1015;     // multi-line edit, default comments
+constexpr int kIdcListComments = 1015;      // multi-line edit, default comments
 constexpr int kIdcListTasksLabel = 1032;
 constexpr int kIdcListCommentsLabel = 1033;
-constexpr int kIdcListRename = 1050;       // "Edit..."
+constexpr int kIdcListRename = 1050;         // "Edit..."
 constexpr int kIdcListOutOfWorkplace = 1051; // check box
 
 // Change current task over an idle gap (135).
-constexpr int kIdcAdvTasks = 1008;         // "Tasks..."
-constexpr int kIdcAdvTask1 = 1016;         // drop-down list
-constexpr int kIdcAdvStart1 = 1018;        // time picker
-constexpr int kIdcAdvComments1 = 1019;     // multi-line edit
-constexpr int kIdcAdvTask2 = 1020;         // drop-down list
-constexpr int kIdcAdvStart2 = 1021;        // time picker: end of task 1, start of task 2
-constexpr int kIdcAdvComments2 = 1025;     // multi-line edit
+constexpr int kIdcAdvTasks = 1008;     // "Tasks..."
+constexpr int kIdcAdvTask1 = 1016;     // drop-down list
+constexpr int kIdcAdvStart1 = 1018;    // time picker
+constexpr int kIdcAdvComments1 = 1019; // multi-line edit
+constexpr int kIdcAdvTask2 = 1020;     // drop-down list
+constexpr int kIdcAdvStart2 = 1021;    // time picker: end of task 1, start of task 2
+constexpr int kIdcAdvComments2 = 1025; // multi-line edit
 constexpr int kIdcAdvPrevStartLabel = 1052;
-constexpr int kIdcAdvPrevStart = 1053;     // read-only edit
+constexpr int kIdcAdvPrevStart = 1053; // read-only edit
 constexpr int kIdcAdvEndOfWorkLabel = 1054;
-constexpr int kIdcAdvEndOfWork = 1055;     // read-only edit
+constexpr int kIdcAdvEndOfWork = 1055; // read-only edit
 
 // Task name (136).
-constexpr int kIdcNameSelectCurrent = 1011; // check box
-constexpr int kIdcNameTitle = 1014;        // edit
+constexpr int kIdcNameSelectCurrent = 1011;  // check box
+constexpr int kIdcNameTitle = 1014;          // edit
 constexpr int kIdcNameOutOfWorkplace = 1051; // check box
 
 // Report (137).
-constexpr int kIdcReportTaskCombo = 1001;  // drop-down list of the working catalogue
-constexpr int kIdcReportAdd = 1007;        // "&Add"
-constexpr int kIdcReportTasks = 1008;      // "T&asks..."
-constexpr int kIdcReportWorker = 1014;     // edit, worker's name
-constexpr int kIdcReportDayPicker = 1027;  // date picker for the other week
+constexpr int kIdcReportTaskCombo = 1001; // drop-down list of the working catalogue
+constexpr int kIdcReportAdd = 1007;       // "&Add"
+constexpr int kIdcReportTasks = 1008;     // "T&asks..."
+constexpr int kIdcReportWorker = 1014;    // edit, worker's name
+constexpr int kIdcReportDayPicker = 1027; // date picker for the other week
 constexpr int kIdcReportWorkerLabel = 1032;
-constexpr int kIdcReportFolder = 1035;     // read-only edit
-constexpr int kIdcReportBrowse = 1036;     // "&Browse..."
-constexpr int kIdcReportFile = 1037;       // read-only edit
+constexpr int kIdcReportFolder = 1035;      // read-only edit
+constexpr int kIdcReportBrowse = 1036;      // "&Browse..."
+constexpr int kIdcReportFile = 1037;        // read-only edit
 constexpr int kIdcReportPeriodLabel = 1038; // text replaced by the period at opening
-constexpr int kIdcReportPlans = 1039;      // multi-line edit, plans for next week
+constexpr int kIdcReportPlans = 1039;       // multi-line edit, plans for next week
 constexpr int kIdcReportFileLabel = 1042;
 constexpr int kIdcReportFolderLabel = 1043;
 constexpr int kIdcReportPlansLabel = 1044;
-constexpr int kIdcReportSummary = 1063;    // read-only edit
-constexpr int kIdcReportWeek = 1067;       // drop-down list, four weeks
+constexpr int kIdcReportSummary = 1063; // read-only edit
+constexpr int kIdcReportWeek = 1067;    // drop-down list, four weeks
 constexpr int kIdcReportWeekLabel = 1068;
 
 // Options (139).
-constexpr int kIdcOptionsNoReminder = 1056;     // first of the reminder radio group
+constexpr int kIdcOptionsNoReminder = 1056; // first of the reminder radio group
 constexpr int kIdcOptionsRemindDaily = 1057;
 constexpr int kIdcOptionsRemindHourly = 1058;
 constexpr int kIdcOptionsRemindHalfHourly = 1059;

@@ -65,7 +65,8 @@ TEST(DialogTemplates, CaptionsAndSizesPerLanguage) {
         {kIddMain, "Dayledger", 320, 198, "Dayledger", 320, 198},
         {kIddEditTask, "Editing work task", 272, 199, "Редактирование выполненной задачи (работы)", 272, 199},
         {kIddTaskList, "Task list editor", 264, 150, "Редактирование списка задач", 264, 150},
-        {kIddAdvTask, "Change/select current work task", 322, 183, "Смена/выбор текущей активной задачи", 322, 183},
+        {kIddAdvTask, "Change/select current work task", 322, 183, "Смена/выбор текущей активной задачи", 322,
+         183},
         {kIddNewTask, "Add new task", 237, 58, "Добавление новой задачи", 237, 58},
         {kIddReport, "Report", 242, 228, "Отчет", 242, 228},
         // Two lines for the Monday reminder make the Russian options 6 DLU taller.
@@ -113,8 +114,8 @@ TEST(DialogTemplates, ControlsSitInsideTheMarginsWithoutOverlapping) {
                     // A group box frames the controls of its group.
                     const bool framed = (c.kind == DL_GROUP_BOX && Contains(c, other)) ||
                                         (other.kind == DL_GROUP_BOX && Contains(other, c));
-                    EXPECT_FALSE(!framed && Overlap(c, other)) << where << " overlaps " << other.id << " \""
-                                                               << other.text << "\"";
+                    EXPECT_FALSE(!framed && Overlap(c, other))
+                        << where << " overlaps " << other.id << " \"" << other.text << "\"";
                 }
             }
             EXPECT_EQ(defaultButtons, 1) << language.name << " dialog " << dialog.id;
@@ -247,7 +248,8 @@ TEST(DialogTemplates, OptionsRadioGroupsInOrder) {
             groups.back().push_back(c.id);
         }
         const std::vector<std::vector<int>> expected = {
-            {kIdcOptionsNoReminder, kIdcOptionsRemindDaily, kIdcOptionsRemindHourly, kIdcOptionsRemindHalfHourly},
+            {kIdcOptionsNoReminder, kIdcOptionsRemindDaily, kIdcOptionsRemindHourly,
+             kIdcOptionsRemindHalfHourly},
             {kIdcOptionsSaveEveryMinute, kIdcOptionsSaveEvery10Minutes, kIdcOptionsSaveEveryHour}};
         EXPECT_EQ(groups, expected) << language.name;
         // Each group starts with an explicit mark, not by accident of being first.
@@ -269,7 +271,8 @@ TEST(DialogTemplates, LabelTextsWithSpecialCharacters) {
         {"ru", kIddAdvTask, kIdcAdvTasks, -1, "Задачи..."},
         {"en", kIddReport, kIdcReportWeekLabel, -1, "&Week: "},
         {"en", kIddReport, kIdcReportWorkerLabel, -1, "Worker's full &name:"},
-        {"ru", kIddOptions, kIdcOptionsRemindOnMonday, -1, "Напоминать каждый понедельник\nи 1-го числа каждого месяца"},
+        {"ru", kIddOptions, kIdcOptionsRemindOnMonday, -1,
+         "Напоминать каждый понедельник\nи 1-го числа каждого месяца"},
         {"ru", kIddOptions, kIdcOptionsFlush, -1, "Принудительно сохранять реестр  на диск"},
         {"en", kIddMain, kIdOk, -1, "Close"},
         {"ru", kIddMain, kIdcMainCopy, -1, "Копировать"},

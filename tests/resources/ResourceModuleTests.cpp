@@ -20,7 +20,9 @@ std::string TestBinaryFolder() {
     return exe.substr(0, exe.rfind('/'));
 }
 
-std::string ModulePath() { return TestBinaryFolder() + "/" + DL_ENGLISH_MODULE_FILE; }
+std::string ModulePath() {
+    return TestBinaryFolder() + "/" + DL_ENGLISH_MODULE_FILE;
+}
 
 } // namespace
 

@@ -24,7 +24,9 @@ const DlResourceSet& English() {
     return *set;
 }
 
-const DlResourceSet& Russian() { return BuiltInResources(); }
+const DlResourceSet& Russian() {
+    return BuiltInResources();
+}
 
 struct Language {
     const char* name;
@@ -136,7 +138,8 @@ TEST(ResourceTables, TextsOtherCodeDependsOn) {
         // Two spaces after each comma.
         {2120, "Work: %s,  Non-work: %s,  Overtime: %s", "Рабочие: %s,  Нерабочие: %s,  Накладные: %s"},
         // A space before the English line break; CR LF in both.
-        {2013, "Rest over 15 minutes per hour, talking not on work tasks, \r\ngo out for personal affairs etc.",
+        {2013,
+         "Rest over 15 minutes per hour, talking not on work tasks, \r\ngo out for personal affairs etc.",
          "Отдых более 15 минут в час, разговоры не по работе,\r\nуход с работы по личным делам и т.п."},
         {2011, "E-mail, news, internet etc. not related to work.",
          "Просмотр почты, новостей, интернет и т.п.,\r\nне связанных с работой"},
@@ -192,7 +195,8 @@ TEST(ResourceTables, MenusMatchTheCommandNumbers) {
         {kIdmExit, "Exit", "Выход"},
     };
     const Expected workList[] = {
-        {kIdmSelectAsCurrent, "Select as current (and copy comments)", "Выбрать текущей (и копировать комментарии)"},
+        {kIdmSelectAsCurrent, "Select as current (and copy comments)",
+         "Выбрать текущей (и копировать комментарии)"},
         {kIdmSplitEntry, "Split into two parts", "Разделить работу на две части"},
     };
     const auto check = [](const DlMenu* menu, const Expected* expected, int count, bool english) {
