@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 namespace {
 
@@ -24,6 +25,10 @@ const IdleCase kIdleCases[] = {
     {"LongestPositive", 0u, 2147483647u, 2147483647},
     {"TurnsNegative", 0u, 2147483648u, INT32_MIN},
 };
+
+void PrintTo(const IdleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class IdleTimeBetweenTest : public ::testing::TestWithParam<IdleCase> {};
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -216,6 +217,10 @@ struct InputCase {
     const char* xdotool;
 };
 
+void PrintTo(const InputCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 const InputCase kActivity[] = {
     {"KeyPress", "key Shift_L"},
     {"KeyDownOnly", "keydown Control_L"},
@@ -314,6 +319,10 @@ struct NoServerCase {
     const char* name;
     const char* display; // null: DISPLAY unset
 };
+
+void PrintTo(const NoServerCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const NoServerCase kNoServer[] = {
     {"DisplayUnset", nullptr},
