@@ -120,16 +120,16 @@ ActivityObserver::~ActivityObserver() {
 bool ActivityObserver::Start() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_thread.joinable()) {
-        if (!m_connectionLost.load()) {
+        if (!m_connectionClosed.load()) {
             return true;
         }
-        StopLocked(); // the X server went away; begin afresh
+        StopLocked(); // the thread ended on its own (X server gone); begin afresh
     }
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0) {
         return false;
     }
-    m_connectionLost.store(false);
+    m_connectionClosed.store(false);
     std::promise<bool> ready;
     std::future<bool> started = ready.get_future();
 
@@ -183,7 +183,7 @@ void ActivityObserver::StopLocked() {
 
 void ActivityObserver::Run(std::promise<bool> ready) {
     int xiOpcode = 0;
-    Display* display = OpenObservedDisplay(m_connectionLost, xiOpcode);
+    Display* display = OpenObservedDisplay(m_connectionClosed, xiOpcode);
     if (display == nullptr) {
         ready.set_value(false);
         return;
@@ -191,16 +191,16 @@ void ActivityObserver::Run(std::promise<bool> ready) {
     ready.set_value(true); // from here on the connection is this thread's alone
 
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-    while (!m_connectionLost.load()) {
+    while (!m_connectionClosed.load()) {
         // Xlib may already hold events read along with earlier replies; drain before blocking.
-        while (!m_connectionLost.load() && XPending(display) > 0) {
+        while (!m_connectionClosed.load() && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             if (IsActivity(event, xiOpcode)) {
                 Stamp();
             }
         }
-        if (m_connectionLost.load()) {
+        if (m_connectionClosed.load()) {
             break;
         }
         if (poll(fds, 2, -1) < 0) {
@@ -213,8 +213,10 @@ void ActivityObserver::Run(std::promise<bool> ready) {
             break;
         }
         if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (fds[0].revents & POLLIN) == 0) {
-            m_connectionLost.store(true);
+            m_connectionClosed.store(true);
         }
     }
+    // However the loop ended, observation is over; a later Start() must begin afresh.
+    m_connectionClosed.store(true);
     CloseObservedDisplay(display);
 }

@@ -33,6 +33,6 @@ private:
     std::mutex m_mutex; // guards the thread and the wake-up descriptor (init, exit, unload)
     std::thread m_thread;
     int m_wakeFd = -1;
-    std::atomic<bool> m_connectionLost{false};
+    std::atomic<bool> m_connectionClosed{false};
     std::atomic<uint32_t> m_lastActivity{0};
 };
