@@ -1,0 +1,309 @@
+#include "Records.h"
+
+#include "Store.h"
+
+#include <cstdio>
+#include <random>
+
+#ifndef DAYLEDGER_VERSION
+#define DAYLEDGER_VERSION "1.0"
+#endif
+
+namespace {
+
+const char* const kTaskListKey = "TaskList";
+const char* const kCurTaskKey = "CurTask";
+const char* const kCurTimeKey = "CurTime";
+const char* const kReportTimeKey = "ReportTime";
+
+// A fresh random text in the form of a GUID; no stored title can equal it,
+// so it tells a missing "Name" from an empty one.
+std::string MakeMissingMarker() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string marker = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    for (char& c : marker) {
+        if (c == 'x') {
+            c = "0123456789ABCDEF"[digit(generator)];
+        }
+    }
+    return marker;
+}
+
+std::string TaskKeyPath(int n) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "TaskList\\Task%d", n);
+    return buffer;
+}
+
+std::string TwoDigits(int value) {
+    std::string text = std::to_string(value);
+    return text.size() == 1 ? "0" + text : text;
+}
+
+std::string EntryKeyPath(TimeValue start, int n) {
+    return GetDayKeyPath(start) + "\\Task" + std::to_string(n);
+}
+
+// Reads a stored "From_" part; a value outside its range (only possible after
+// editing the store by other means) counts as missing, like an absent one.
+int ReadPart(const std::string& key, const char* name, int fallback, int low, int high) {
+    int32_t value = ReadStoreNumber(key, name, fallback);
+    return value >= low && value <= high ? value : fallback;
+}
+
+// Start time from the stored "From_" values, missing parts taken from `fallback`.
+TimeValue ReadStart(const std::string& key, TimeValue fallback) {
+    CalendarFields now;
+    GetLocalFields(fallback, now);
+    int year = ReadPart(key, "From_Year", now.year, 1900, 9999);
+    int month = ReadPart(key, "From_Month", now.month, 1, 12);
+    int day = ReadPart(key, "From_Day", now.day, 1, 31);
+    int hour = ReadPart(key, "From_Hour", now.hour, 0, 23);
+    int minute = ReadPart(key, "From_Min", now.minute, 0, 59);
+    return MakeTimeValue(year, month, day, hour, minute, 0);
+}
+
+void WriteStart(const std::string& key, TimeValue start) {
+    CalendarFields fields;
+    GetLocalFields(start, fields);
+    WriteStoreNumber(key, "From_Year", fields.year, false);
+    WriteStoreNumber(key, "From_Month", fields.month, false);
+    WriteStoreNumber(key, "From_Day", fields.day, false);
+    WriteStoreNumber(key, "From_Hour", fields.hour, false);
+    WriteStoreNumber(key, "From_Min", fields.minute, false);
+}
+
+void WriteDay(const std::string& dayKey, const WorkLog& log, bool flushReg) {
+    StoreTransaction transaction;
+    DeleteStoreKey(dayKey);
+    if (log.empty()) {
+        return;
+    }
+    for (size_t n = 0; n < log.size(); ++n) {
+        SaveWorkLogEntry(log[n], static_cast<int>(n));
+    }
+    if (flushReg) {
+        FlushStoreKey(dayKey);
+    }
+}
+
+} // namespace
+
+void SaveTaskRecord(const CTask& task, int n) {
+    std::string key = TaskKeyPath(n);
+    WriteStoreText(key, "Name", task.m_title, false);
+    WriteStoreText(key, "Id", task.m_id, false);
+    WriteStoreText(key, "Remarks", task.m_comments, false);
+    WriteStoreNumber(key, "Type", task.m_type, false);
+}
+
+bool LoadTaskRecord(CTask& task, int n) {
+    std::string key = TaskKeyPath(n);
+    std::string marker = MakeMissingMarker();
+    std::string title = ReadStoreText(key, "Name", marker);
+    if (EqualsIgnoreCase(title, marker)) {
+        return false;
+    }
+    task.m_title = title;
+    task.m_id = ReadStoreText(key, "Id", "");
+    task.m_comments = ReadStoreText(key, "Remarks", "");
+    task.m_type = ReadStoreNumber(key, "Type", 0);
+    return true;
+}
+
+void SaveTaskList(const TaskList& catalogue, bool flushReg) {
+    StoreTransaction transaction;
+    DeleteStoreKey(kTaskListKey);
+    if (catalogue.empty()) {
+        return;
+    }
+    int n = 0;
+    for (const CTask& task : catalogue) {
+        if (task.m_predefined == 0) {
+            SaveTaskRecord(task, n++);
+        }
+    }
+    if (flushReg) {
+        FlushStoreKey(kTaskListKey);
+    }
+}
+
+void LoadTaskList(TaskList& catalogue) {
+    catalogue = GetPredefinedTasks();
+    StoreTransaction snapshot(StoreTransaction::kRead);
+    for (int n = 0;; ++n) {
+        CTask task;
+        if (!LoadTaskRecord(task, n)) {
+            break;
+        }
+        catalogue.push_back(task);
+    }
+}
+
+void SaveCurrentTask(const CTask* current, bool flushReg) {
+    if (current == nullptr) {
+        return;
+    }
+    StoreTransaction transaction;
+    WriteStoreText(kCurTaskKey, "Name", current->m_title, false);
+    WriteStart(kCurTaskKey, current->GetStart());
+    if (flushReg) {
+        FlushStoreKey(kCurTaskKey);
+    }
+}
+
+std::string LoadCurrentTaskName() { return ReadStoreText(kCurTaskKey, "Name", LoadMessage(2010)); }
+
+int LoadCurrentTask(TaskList& catalogue, const std::string& name) {
+    CTask* task = FindTaskByTitle(catalogue, name);
+    if (task == nullptr) {
+        return -1;
+    }
+    task->SetStart(ReadStart(kCurTaskKey, task->GetStart()));
+    return static_cast<int>(task - catalogue.data());
+}
+
+std::string GetDayKeyPath(TimeValue day) {
+    CalendarFields fields;
+    GetLocalFields(day, fields);
+    return "WorkDone\\" + std::to_string(fields.year) + "\\" + TwoDigits(fields.month) + "\\" + TwoDigits(fields.day);
+}
+
+void SaveWorkLogEntry(const CTask& entry, int n) {
+    std::string key = EntryKeyPath(entry.GetStart(), n);
+    WriteStoreText(key, "Name", entry.m_title, false);
+    WriteStoreText(key, "Id", entry.m_id, false);
+    WriteStoreNumber(key, "Type", entry.m_type, false);
+    WriteStoreText(key, "Remarks", entry.m_comments, false);
+    WriteStart(key, entry.GetStart());
+}
+
+bool LoadWorkLogEntry(CTask& entry, int n) {
+    std::string key = EntryKeyPath(entry.GetStart(), n);
+    std::string marker = MakeMissingMarker();
+    std::string title = ReadStoreText(key, "Name", marker);
+    if (EqualsIgnoreCase(title, marker)) {
+        return false;
+    }
+    title = NormalizeSpaces(title);
+    if (title.empty()) {
+        return false;
+    }
+    entry.m_title = title;
+    entry.m_id = ReadStoreText(key, "Id", "");
+    entry.m_type = ReadStoreNumber(key, "Type", 0);
+    entry.m_comments = ReadStoreText(key, "Remarks", "");
+    entry.SetStart(ReadStart(key, CutToMinute(Now())));
+    return true;
+}
+
+void LoadDayLog(TimeValue day, WorkLog& list) {
+    list.clear();
+    // One snapshot for the whole day: a save in another process lands wholly before or after.
+    StoreTransaction snapshot(StoreTransaction::kRead);
+    for (int n = 0;; ++n) {
+        CTask entry;
+        entry.SetStart(day);
+        if (!LoadWorkLogEntry(entry, n)) {
+            break;
+        }
+        list.push_back(entry);
+    }
+}
+
+void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushReg) {
+    if (refresh && showsToday) {
+        RefreshEndOfWork(todayLog);
+    }
+    WriteDay(GetDayKeyPath(Now()), todayLog, flushReg);
+}
+
+void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg) {
+    if (viewedLog.empty() || IsSameDay(viewedLog.front().GetStart(), Now())) {
+        return;
+    }
+    WriteDay(GetDayKeyPath(viewedLog.front().GetStart()), viewedLog, flushReg);
+}
+
+WorkLog StoreDayLogSource::LoadDayLog(TimeValue day) const {
+    WorkLog log;
+    ::LoadDayLog(day, log);
+    return log;
+}
+
+void SaveCurTime(bool restarting, bool flushReg) {
+    if (restarting) {
+        return;
+    }
+    CalendarFields now;
+    GetLocalFields(Now(), now);
+    StoreTransaction transaction;
+    WriteStoreNumber(kCurTimeKey, "Year", now.year, false);
+    WriteStoreNumber(kCurTimeKey, "Month", now.month, false);
+    WriteStoreNumber(kCurTimeKey, "Day", now.day, false);
+    WriteStoreNumber(kCurTimeKey, "Hour", now.hour, false);
+    WriteStoreNumber(kCurTimeKey, "Min", now.minute, false);
+    WriteStoreNumber(kCurTimeKey, "Sec", now.second > 59 ? 59 : now.second, false);
+    if (flushReg) {
+        FlushStoreKey(kCurTimeKey);
+    }
+}
+
+void LoadCurTime(TimeValue& lastRunTime, bool& firstLaunchToday) {
+    firstLaunchToday = true;
+    int year = ReadStoreNumber(kCurTimeKey, "Year", -1);
+    int month = ReadStoreNumber(kCurTimeKey, "Month", -1);
+    int day = ReadStoreNumber(kCurTimeKey, "Day", -1);
+    int hour = ReadStoreNumber(kCurTimeKey, "Hour", -1);
+    int minute = ReadStoreNumber(kCurTimeKey, "Min", -1);
+    int second = ReadStoreNumber(kCurTimeKey, "Sec", -1);
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59) {
+        return;
+    }
+    lastRunTime = MakeTimeValue(year, month, day, hour, minute, second);
+    CalendarFields today;
+    GetLocalFields(Now(), today);
+    if (year == today.year && month == today.month && day == today.day) {
+        firstLaunchToday = false;
+    }
+}
+
+void SaveReportTime(bool flushReg) {
+    CalendarFields today;
+    GetLocalFields(Now(), today);
+    StoreTransaction transaction;
+    WriteStoreNumber(kReportTimeKey, "Year", today.year, false);
+    WriteStoreNumber(kReportTimeKey, "Month", today.month, false);
+    WriteStoreNumber(kReportTimeKey, "Day", today.day, false);
+    if (flushReg) {
+        FlushStoreKey(kReportTimeKey);
+    }
+}
+
+void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDate, bool& reminderArmed) {
+    reminderArmed = true;
+    int year = ReadStoreNumber(kReportTimeKey, "Year", -1);
+    int month = ReadStoreNumber(kReportTimeKey, "Month", -1);
+    int day = ReadStoreNumber(kReportTimeKey, "Day", -1);
+    TimeValue now = Now();
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) {
+        lastReportDate = now - 604800;
+        SaveReportTime(flushReg);
+        return;
+    }
+    lastReportDate = MakeTimeValue(year, month, day);
+    if (lastReportDate > now) {
+        lastReportDate = now;
+        SaveReportTime(flushReg);
+        return;
+    }
+    long long days = (now - lastReportDate) / 86400;
+    CalendarFields today;
+    GetLocalFields(now, today);
+    bool mondayOrFirst = today.weekday == 2 || today.day == 1;
+    reminderArmed = (days > 0 && remindOnMonday && mondayOrFirst) || days > 6;
+}
+
+std::string GetFileVersionText() { return DAYLEDGER_VERSION; }

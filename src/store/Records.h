@@ -1,0 +1,57 @@
+#pragma once
+// Record families of the store: the user's catalogue, the current task, the
+// work log of every day and the two saved times. Each family is written in
+// one store transaction, so a reader sees the whole old list or the whole new one.
+
+#include "Model.h"
+
+#include <string>
+
+// Catalogue: user tasks below TaskList\Task0, Task1, ... (predefined ones are
+// rebuilt from the message table at every load).
+void SaveTaskRecord(const CTask& task, int n);
+bool LoadTaskRecord(CTask& task, int n);
+void SaveTaskList(const TaskList& catalogue, bool flushReg);
+// The six predefined tasks of the active language, then the stored ones.
+void LoadTaskList(TaskList& catalogue);
+
+// Current task ("CurTask"): nothing is written when there is none.
+void SaveCurrentTask(const CTask* current, bool flushReg);
+// Step one of the load, before the catalogue: the stored title (message 2010 by default).
+std::string LoadCurrentTaskName();
+// Steps two and three: the first catalogue entry titled `name` gets the stored
+// start; its index, or -1 when the catalogue has no such task.
+int LoadCurrentTask(TaskList& catalogue, const std::string& name);
+
+// Day records below WorkDone\yyyy\mm\dd\TaskN.
+std::string GetDayKeyPath(TimeValue day);
+void SaveWorkLogEntry(const CTask& entry, int n);
+// `entry` must start on the wanted day.
+bool LoadWorkLogEntry(CTask& entry, int n);
+void LoadDayLog(TimeValue day, WorkLog& list);
+// Rewrites today's record; with refresh (and today shown) the end-of-work
+// entry is moved to the present minute first. An empty log removes the day.
+void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushReg);
+// Rewrites the day of the log's first entry unless that is today or the log is empty.
+void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg);
+
+// The stored days as the period summary reads them.
+class StoreDayLogSource : public IDayLogSource {
+public:
+    WorkLog LoadDayLog(TimeValue day) const override;
+};
+
+// "CurTime": skipped while the program ends for a day change.
+void SaveCurTime(bool restarting, bool flushReg);
+// Leaves both outputs alone when the record is missing or invalid, except
+// that firstLaunchToday always starts as true.
+void LoadCurTime(TimeValue& lastRunTime, bool& firstLaunchToday);
+
+// "ReportTime": always today's date.
+void SaveReportTime(bool flushReg);
+// Reads the last report date and arms the weekly report reminder; a missing,
+// invalid or future record is replaced by today's date.
+void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDate, bool& reminderArmed);
+
+// The program's version, compiled in from the build.
+std::string GetFileVersionText();

@@ -1,0 +1,153 @@
+#include "Settings.h"
+
+#include "Records.h"
+#include "Store.h"
+
+#ifndef DAYLEDGER_RUSSIAN_REPORT_FOLDER
+#define DAYLEDGER_RUSSIAN_REPORT_FOLDER ""
+#endif
+
+namespace {
+
+void LoadRect(const char* key, StoredRect& rect) {
+    rect.left = ReadStoreNumber(key, "WndL", rect.left);
+    rect.top = ReadStoreNumber(key, "WndT", rect.top);
+    rect.right = ReadStoreNumber(key, "WndR", rect.right);
+    rect.bottom = ReadStoreNumber(key, "WndB", rect.bottom);
+}
+
+void SaveRect(const char* key, const StoredRect& rect) {
+    WriteStoreNumber(key, "WndL", rect.left, false);
+    WriteStoreNumber(key, "WndT", rect.top, false);
+    WriteStoreNumber(key, "WndR", rect.right, false);
+    WriteStoreNumber(key, "WndB", rect.bottom, false);
+}
+
+bool ReadFlag(const char* key, const char* name, bool fallback) {
+    return ReadStoreNumber(key, name, fallback ? 1 : 0) != 0;
+}
+
+} // namespace
+
+int GetSavePeriod(int saveTimeType) {
+    switch (saveTimeType) {
+    case 1:
+        return 600;
+    case 2:
+        return 3600;
+    default:
+        return 60;
+    }
+}
+
+int GetReportRemindInterval(int reportRemindType) {
+    switch (reportRemindType) {
+    case 0:
+        return 2147483647;
+    case 2:
+        return 3600;
+    case 3:
+        return 1800;
+    default:
+        return 60;
+    }
+}
+
+void LoadSettings(Settings& settings, RunState& state) {
+    LoadRect("AdvTaskDialog", settings.advTaskDialog = StoredRect());
+    LoadRect("NewTaskDialog", settings.newTaskDialog = StoredRect());
+    LoadRect("EditTaskDialog", settings.editTaskDialog = StoredRect());
+    LoadRect("Report", settings.reportDialog = StoredRect());
+
+    settings.reportRemindType = ReadStoreNumber("Options", "ReportRemindType", 1);
+    if (settings.reportRemindType < 0 || settings.reportRemindType > 3) {
+        settings.reportRemindType = 1;
+    }
+    settings.remindOnLaunch = ReadFlag("Options", "RemindOnLaunch", false);
+    settings.remindOnMonday = ReadFlag("Options", "RemindOnMonday", true);
+    // The report time record is flushed by the rule of its family, which
+    // depends on "FlushReg" read below; until then the default (on) holds.
+    LoadReportTime(settings.remindOnMonday, ReadFlag("Options", "FlushReg", true), state.lastReportDate,
+                   state.reportReminderArmed);
+    settings.saveTimeType = ReadStoreNumber("Options", "SaveTimeType", 0);
+    if (settings.saveTimeType < 0 || settings.saveTimeType > 2) {
+        settings.saveTimeType = 1;
+    }
+    state.savePeriod = GetSavePeriod(settings.saveTimeType);
+    state.reportRemindInterval = GetReportRemindInterval(settings.reportRemindType);
+    if (settings.reportRemindType == 0) {
+        state.reportReminderArmed = false;
+    }
+    settings.flushReg = ReadFlag("Options", "FlushReg", true);
+
+    settings.workerName = ReadStoreText("Report", "WorkerName", "");
+    settings.reportFolder =
+        ReadStoreText("Report", "Folder", IsEnglishActive() ? std::string() : DAYLEDGER_RUSSIAN_REPORT_FOLDER);
+
+    static const std::array<int32_t, 5> kWidths{20, 200, 80, 80, 500};
+    for (int i = 0; i < 5; ++i) {
+        settings.columnWidths[i] = ReadStoreNumber("Window", ("CW" + std::to_string(i)).c_str(), kWidths[i]);
+    }
+    settings.minimize = ReadFlag("Window", "Minimize", true);
+    settings.maximize = ReadFlag("Window", "Maximize", false);
+    LoadRect("Window", settings.windowRect);
+    settings.showCmd = ReadStoreNumber("Window", "ShowCmd", 9);
+
+    settings.allowEditAnyDay = ReadFlag("Special", "AllowEditAnyDay", false);
+
+    std::string currentName = LoadCurrentTaskName();
+    LoadTaskList(state.catalogue);
+    state.currentTask = LoadCurrentTask(state.catalogue, currentName);
+
+    LoadCurTime(state.lastRunTime, state.firstLaunchToday);
+    SaveCurTime(state.restarting, settings.flushReg);
+}
+
+void SaveSettings(const Settings& settings, RunState& state) {
+    StoreTransaction transaction;
+    SaveRect("AdvTaskDialog", settings.advTaskDialog);
+    SaveRect("NewTaskDialog", settings.newTaskDialog);
+    SaveRect("EditTaskDialog", settings.editTaskDialog);
+    SaveRect("Report", settings.reportDialog);
+
+    WriteStoreNumber("Options", "ReportRemindType", settings.reportRemindType, false);
+    WriteStoreNumber("Options", "SaveTimeType", settings.saveTimeType, false);
+    WriteStoreNumber("Options", "FlushReg", settings.flushReg ? 1 : 0, false);
+    WriteStoreNumber("Options", "RemindOnLaunch", settings.remindOnLaunch ? 1 : 0, false);
+    WriteStoreNumber("Options", "RemindOnMonday", settings.remindOnMonday ? 1 : 0, false);
+
+    WriteStoreText("Report", "WorkerName", settings.workerName, false);
+    WriteStoreText("Report", "Folder", settings.reportFolder, false);
+
+    for (int i = 0; i < 5; ++i) {
+        WriteStoreNumber("Window", ("CW" + std::to_string(i)).c_str(), settings.columnWidths[i], false);
+    }
+    WriteStoreNumber("Window", "ShowCmd", settings.showCmd, false);
+    WriteStoreNumber("Window", "Minimize", settings.minimize ? 1 : 0, false);
+    WriteStoreNumber("Window", "Maximize", settings.maximize ? 1 : 0, false);
+    SaveRect("Window", settings.windowRect);
+
+    DeleteStoreKey("Special");
+
+    const CTask* current = state.currentTask >= 0 && state.currentTask < static_cast<int>(state.catalogue.size())
+                               ? &state.catalogue[state.currentTask]
+                               : nullptr;
+    SaveCurrentTask(current, settings.flushReg);
+    SaveTaskList(state.catalogue, settings.flushReg);
+    SaveTodayLog(state.todayLog, true, state.showsToday, settings.flushReg);
+    SaveCurTime(state.restarting, settings.flushReg);
+    FlushStoreKey("");
+}
+
+bool LoadRussianInterface(bool russianDefault) {
+    bool russian = ReadStoreNumber("Options", "Russian", russianDefault ? 1 : 0) != 0;
+    if (ReadStoreNumber("Options", "English", 0) != 0) {
+        russian = false;
+    }
+    return russian;
+}
+
+void SaveRussianInterface(bool russian) {
+    WriteStoreNumber("Options", "Russian", russian ? 1 : 0, true);
+    WriteStoreNumber("Options", "English", russian ? 0 : 1, true);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The program's settings as plain values, and the full load and save that run
+// once per program run in a fixed order together with the other records.
+
+#include "Model.h"
+
+#include <array>
+#include <cstdint>
+
+// A remembered screen rectangle; all zero means none.
+struct StoredRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool operator==(const StoredRect&) const = default;
+};
+
+struct Settings {
+    StoredRect advTaskDialog;
+    StoredRect newTaskDialog;
+    StoredRect editTaskDialog;
+    StoredRect reportDialog;
+    int32_t reportRemindType = 1; // 0..3
+    int32_t saveTimeType = 0;     // 0..2
+    bool flushReg = true;
+    bool remindOnLaunch = false;
+    bool remindOnMonday = true;
+    std::string workerName;
+    std::string reportFolder;
+    std::array<int32_t, 5> columnWidths{20, 200, 80, 80, 500};
+    bool minimize = true;
+    bool maximize = false;
+    // Main window placement: the caller puts the window's present one in before
+    // the load (it is the default) and gets the stored one back.
+    StoredRect windowRect;
+    int32_t showCmd = 9;
+    bool allowEditAnyDay = false;
+};
+
+// State besides the settings that the load fills and the save writes.
+struct RunState {
+    TimeValue lastReportDate = 0;
+    bool reportReminderArmed = true;
+    int savePeriod = 60;           // seconds
+    int reportRemindInterval = 60; // seconds
+    TaskList catalogue;
+    int currentTask = -1; // index into catalogue, -1 for none
+    WorkLog todayLog;
+    bool showsToday = true;
+    // Set by the caller to the moment the main window was created; kept when no valid record is stored.
+    TimeValue lastRunTime = 0;
+    bool firstLaunchToday = true;
+    bool restarting = false;
+};
+
+// Periods of the once-a-second monitors for the two type settings.
+int GetSavePeriod(int saveTimeType);
+int GetReportRemindInterval(int reportRemindType);
+
+// Reads every setting (defaults for missing ones), the report time, the
+// catalogue, the current task and the last-run time; then stores the start
+// of this run as "CurTime".
+void LoadSettings(Settings& settings, RunState& state);
+// Writes every setting, removes "Special", then the current task, the
+// catalogue, today's log and the current time, and flushes the whole store.
+void SaveSettings(const Settings& settings, RunState& state);
+
+// The interface language of the last run: read before any window exists, with
+// `russianDefault` from the user's locale; written and flushed at every end.
+bool LoadRussianInterface(bool russianDefault);
+void SaveRussianInterface(bool russian);
