@@ -222,12 +222,9 @@ void PrintTo(const InputCase& row, std::ostream* out) {
 }
 
 const InputCase kActivity[] = {
-    {"KeyPress", "key Shift_L"},
-    {"KeyDownOnly", "keydown Control_L"},
-    {"LeftClick", "click 1"},
-    {"RightClick", "click 3"},
-    {"WheelUp", "click 4"},
-    {"WheelDown", "click 5"},
+    {"KeyPress", "key Shift_L"}, {"KeyDownOnly", "keydown Control_L"},
+    {"LeftClick", "click 1"},    {"RightClick", "click 3"},
+    {"WheelUp", "click 4"},      {"WheelDown", "click 5"},
     {"WheelRight", "click 7"},
 };
 
