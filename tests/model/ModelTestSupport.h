@@ -3,7 +3,7 @@
 // tables), scripted yes/no answers and short local time values.
 
 #include "Model.h"
-#include "Resources.h"
+#include "ScopedLanguage.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Installs the resource layer's messages in the given language for the test's lifetime.
-class ScopedLanguage {
-public:
-    explicit ScopedLanguage(bool english) : m_previous(GetMessageSource()) {
-        if (english) {
-            EXPECT_TRUE(LoadEnglishModule()) << "libDayledgerEng.so must lie beside the test binary";
-        }
-        SelectEnglish(english);
-        SetMessageSource(&ActiveMessageSource());
-    }
-    ~ScopedLanguage() {
-        SelectEnglish(false);
-        SetMessageSource(m_previous);
-    }
-    ScopedLanguage(const ScopedLanguage&) = delete;
-    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
-
-private:
-    const IMessageSource* m_previous;
-};
 
 // Answers questions from a script and remembers what was asked.
 class ScriptedConfirm : public IConfirm {

@@ -54,6 +54,8 @@ public:
     void OnShowMainWindow();
     void OnExit();
     void OnEndSession(); // logout, shutdown, SIGTERM: the full save, nothing else
+    // The window is going away: the current time is kept (not after a day change).
+    void OnDestroy();
     // Close button, Esc, close box.
     void OnCloseRequested();
     // Window state commands of the system menu and the window frame.
@@ -103,6 +105,7 @@ private:
     void ChooseCatalogueTask(int index, bool ctrl);
     void FindCurrent();
     MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon);
+    void BringToFront();
     void RunInactivityFlow();
     void RunDayChange();
     void RunFirstLaunchFlow();

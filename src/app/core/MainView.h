@@ -38,6 +38,7 @@ public:
     virtual int RowCount() const = 0;
     // Selects and focuses exactly this row.
     virtual void SelectRow(int row) = 0;
+    // A time value on the day the date picker shows.
     virtual TimeValue PickerDate() const = 0;
     virtual void SetPickerDate(TimeValue date) = 0;
     virtual void FocusTaskCombo() = 0;

@@ -1,0 +1,532 @@
+#include "DayledgerState.h"
+#include "FakeMainView.h"
+#include "FakeMessageBoxes.h"
+#include "Records.h"
+#include "ScopedLanguage.h"
+#include "Store.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Friday 12 March 2010, a working morning (read after the test zone is set).
+TimeValue Morning() { return LocalTime(2010, 3, 12, 9, 0); }
+
+std::vector<std::string> Titles(const WorkLog& log) {
+    std::vector<std::string> titles;
+    for (const CTask& entry : log) {
+        titles.push_back(entry.m_title);
+    }
+    return titles;
+}
+
+CTask Entry(const std::string& title, TimeValue start, int type = kTaskWork, const std::string& comments = "") {
+    return CTask(0, "", title, comments, type, start);
+}
+
+// Writes a stored day the way the program does.
+void StoreDay(const WorkLog& log) {
+    for (size_t i = 0; i < log.size(); ++i) {
+        SaveWorkLogEntry(log[i], static_cast<int>(i));
+    }
+}
+
+// "CurTime" of a run earlier today, so the start is not the day's first.
+void StoreLastRun(TimeValue when) {
+    CalendarFields fields;
+    GetLocalFields(when, fields);
+    WriteStoreNumber("CurTime", "Year", fields.year, false);
+    WriteStoreNumber("CurTime", "Month", fields.month, false);
+    WriteStoreNumber("CurTime", "Day", fields.day, false);
+    WriteStoreNumber("CurTime", "Hour", fields.hour, false);
+    WriteStoreNumber("CurTime", "Min", fields.minute, false);
+    WriteStoreNumber("CurTime", "Sec", fields.second, false);
+}
+
+class DayledgerStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CloseStore();
+        setenv("DAYLEDGER_STORE", m_dir.File("store.sqlite3").c_str(), 1);
+        // Reports are up to date: no reminder gets in the way unless a test wants one.
+        WriteStoreNumber("ReportTime", "Year", 2010, false);
+        WriteStoreNumber("ReportTime", "Month", 3, false);
+        WriteStoreNumber("ReportTime", "Day", 11, false);
+    }
+    void TearDown() override {
+        CloseStore();
+        unsetenv("DAYLEDGER_STORE");
+    }
+
+    // A second start of the day (no first-launch question) with today's log as stored.
+    void StartLater(const WorkLog& today, bool popup = false) {
+        StoreLastRun(m_clock.Get() - 5 * 60);
+        StoreDay(today);
+        Start(popup);
+    }
+    void Start(bool popup = false) {
+        m_view.picker = m_clock.Get();
+        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes);
+        StartOptions options;
+        options.popup = popup;
+        options.englishModule = true;
+        options.russian = false;
+        m_state->Initialise(options);
+    }
+    // Runs what the window had queued, as its event loop would.
+    void RunQueued() {
+        std::vector<FakeMainView::Queued> queued;
+        queued.swap(m_view.queued);
+        for (FakeMainView::Queued message : queued) {
+            switch (message) {
+            case FakeMainView::Queued::ShowMainWindow:
+                m_state->OnShowMainWindow();
+                break;
+            case FakeMainView::Queued::ReportReminder:
+                m_state->OnReportReminder();
+                break;
+            case FakeMainView::Queued::TaskReminderNoTask:
+                m_state->OnTaskReminder(true);
+                break;
+            case FakeMainView::Queued::TaskReminderLongTask:
+                m_state->OnTaskReminder(false);
+                break;
+            case FakeMainView::Queued::Exit:
+                m_state->OnExit();
+                break;
+            case FakeMainView::Queued::Minimize:
+                m_state->OnMinimize();
+                break;
+            }
+        }
+    }
+    // Ticks once a second for `seconds`, running the queue after each tick.
+    void Tick(int seconds, int32_t idle = 0) {
+        for (int i = 0; i < seconds && !m_view.ended; ++i) {
+            m_clock.Advance(1);
+            if (m_view.timerRunning) {
+                m_state->OnTick(idle, true);
+            }
+            RunQueued();
+        }
+    }
+    WorkLog StoredToday() const {
+        WorkLog log;
+        LoadDayLog(m_clock.Get(), log);
+        return log;
+    }
+    int CatalogueIndex(const std::string& title) const {
+        return FindTaskIndex(m_state->GetRunState().catalogue, FindTaskByTitle(m_state->GetRunState().catalogue, title));
+    }
+    std::string LastBox() const { return m_boxes.ShownBoxes().empty() ? "" : m_boxes.ShownBoxes().back().text; }
+
+    ScopedLanguage m_language{true};
+    TempDir m_dir;
+    ScopedFakeClock m_clock{Morning()};
+    FakeMainView m_view;
+    FakeMessageBoxes m_boxes;
+    std::unique_ptr<CDayledgerState> m_state;
+};
+
+} // namespace
+
+TEST_F(DayledgerStateTest, FirstLaunchYesSwitchesToOvertimeAndHides) {
+    m_boxes.Script(MessageAnswer::Yes);
+    Start();
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(LastBox().rfind("The Dayledger is launched first time today.", 0), 0u);
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), (std::vector<std::string>{"Overtime", "Ending of work"}));
+    EXPECT_EQ(Titles(StoredToday()), (std::vector<std::string>{"Overtime", "Ending of work"}));
+    EXPECT_EQ(m_view.queued, (std::vector<FakeMainView::Queued>{FakeMainView::Queued::Minimize}));
+    EXPECT_TRUE(m_view.timerRunning);
+    EXPECT_FALSE(m_state->IsModal());
+    RunQueued();
+    EXPECT_FALSE(m_view.visible);
+    EXPECT_EQ(m_view.combo.texts.at(0), "==> * Overtime (beg. 09 : 00) ");
+}
+
+TEST_F(DayledgerStateTest, FirstLaunchNoShowsTheWindowWithAnEmptyDay) {
+    m_boxes.Script(MessageAnswer::No);
+    Start();
+    EXPECT_TRUE(m_view.visible);
+    EXPECT_TRUE(m_view.queued.empty());
+    ASSERT_EQ(m_view.rows.size(), 1u);
+    EXPECT_EQ(m_view.rows[0][0], "1");
+    EXPECT_EQ(m_view.rows[0][1], "Ending of work");
+    EXPECT_EQ(m_view.rows[0][3], "");
+    // Nothing chosen for an hour: the no-task reminder, then again an hour later.
+    Tick(61 * 60);
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 2u);
+    EXPECT_EQ(LastBox(), "No task was selected during last 60 minutes.\n\nDon't forget to select some working task.");
+    EXPECT_GT(m_view.comboFocused, 0);
+}
+
+TEST_F(DayledgerStateTest, SecondStartShowsTodayWithTheCurrentEntryMarked) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Dinner", Morning() - 1800, kTaskNonWork),
+                Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+    EXPECT_FALSE(m_view.visible); // "Minimize" defaults to on: straight to the tray
+    ASSERT_EQ(m_view.rows.size(), 3u);
+    EXPECT_EQ(m_view.rows[0][1], "Coding");
+    EXPECT_EQ(m_view.rows[1][1], "==> Dinner");
+    EXPECT_EQ(m_view.rows[2][1], "Ending of work");
+    // The end-of-work entry moved to the present minute and the totals follow it.
+    EXPECT_EQ(m_view.rows[2][2], "09 : 00");
+    EXPECT_EQ(m_view.rows[1][3], "00 : 30");
+    EXPECT_EQ(m_view.totals, "Work: 00 hr 30 min,  Non-work: 00 hr 30 min,  Overtime: 00 hr 00 min");
+    EXPECT_EQ(m_view.daySelector[0], "Today, 12.03.2010 (Friday)");
+    EXPECT_EQ(m_view.daySelector[1], "Yesterday, 11.03.2010 (Thursday)");
+    EXPECT_EQ(m_view.controls, (ControlStates{true, true, false, false, false}));
+}
+
+TEST_F(DayledgerStateTest, TotalsRefreshUpdatesTheLastTwoRowsEachMinute) {
+    m_boxes.Script(MessageAnswer::Yes);
+    Start();
+    RunQueued();
+    Tick(59);
+    EXPECT_EQ(m_view.rows[1][2], "09 : 00");
+    Tick(1);
+    EXPECT_EQ(m_view.rows[1][2], "09 : 01");
+    EXPECT_EQ(m_view.rows[0][3], "00 : 01");
+    EXPECT_EQ(m_view.totals, "Work: 00 hr 00 min,  Non-work: 00 hr 00 min,  Overtime: 00 hr 01 min");
+}
+
+TEST_F(DayledgerStateTest, SelectingTheRunningTaskAsksBeforeAddingItAgain) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    ASSERT_EQ(CatalogueIndex("Coding"), -1) << "Coding is no catalogue task";
+
+    // The catalogue's first task is "Overtime": switching to it needs no question.
+    m_state->OnSelectButton(0);
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog),
+              (std::vector<std::string>{"Coding", "Overtime", "Ending of work"}));
+
+    m_boxes.Script(MessageAnswer::No);
+    m_state->OnSelectButton(0);
+    EXPECT_EQ(LastBox(), "This task is already selected as current one.\nDo you want to add it to the list of "
+                         "work tasks again?");
+    EXPECT_EQ(m_state->GetRunState().todayLog.size(), 3u);
+
+    m_boxes.Script(MessageAnswer::Yes);
+    m_state->OnSelectButton(0);
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog),
+              (std::vector<std::string>{"Coding", "Overtime", "Overtime", "Ending of work"}));
+    EXPECT_EQ(Titles(StoredToday()), Titles(m_state->GetRunState().todayLog));
+    EXPECT_EQ(m_view.trayCurrent, 0);
+    EXPECT_FALSE(m_state->IsModal());
+}
+
+TEST_F(DayledgerStateTest, TrayItemOfTheCurrentTaskDoesNothing) {
+    m_boxes.Script(MessageAnswer::Yes); // first launch: Overtime becomes current
+    Start();
+    RunQueued();
+    const size_t boxes = m_boxes.ShownBoxes().size();
+    m_state->OnTrayTask(0);
+    EXPECT_EQ(m_state->GetRunState().todayLog.size(), 2u);
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), boxes);
+}
+
+TEST_F(DayledgerStateTest, TrayItemWhileYesterdayIsShownSwitchesOnToday) {
+    StoreDay({Entry("Reading", Morning() - 86400 - 3600), Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnDaySelected(1);
+    EXPECT_FALSE(m_state->ShowsToday());
+    EXPECT_EQ(m_view.rows.size(), 2u);
+    EXPECT_EQ(m_view.rows[0][1], "Reading"); // no marker on another day
+    EXPECT_EQ(m_view.controls.taskCombo, false);
+
+    m_view.ctrl = true;
+    m_state->OnTrayTask(1); // Dinner
+    EXPECT_TRUE(m_state->ShowsToday());
+    EXPECT_EQ(m_view.dayChoice, 0);
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog),
+              (std::vector<std::string>{"Coding", "Dinner", "Ending of work"}));
+    EXPECT_EQ(m_view.rows[1][1], "==> Dinner");
+    EXPECT_TRUE(m_view.visible); // Ctrl held with a log that was not empty
+}
+
+TEST_F(DayledgerStateTest, SelectAsCurrentFromYesterdayKeepsItsComments) {
+    StoreDay({Entry("Review", Morning() - 86400 - 3600, kTaskWork, "pull request 7"),
+              Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnDaySelected(1);
+    m_view.selected = {1};
+    m_state->OnSelectAsCurrent(); // the end-of-work entry: nothing
+    EXPECT_FALSE(m_state->ShowsToday());
+    m_view.selected = {0};
+    m_state->OnSelectAsCurrent();
+    EXPECT_TRUE(m_state->ShowsToday());
+    const WorkLog& today = m_state->GetRunState().todayLog;
+    ASSERT_EQ(today.size(), 3u);
+    EXPECT_EQ(today[1].m_title, "Review");
+    EXPECT_EQ(today[1].m_comments, "pull request 7");
+    EXPECT_EQ(today[1].GetStart(), Morning());
+    EXPECT_EQ(m_state->CurrentTask(), nullptr); // "Review" is no catalogue task
+}
+
+TEST_F(DayledgerStateTest, RemoveTakesExactlyTheSelectedRows) {
+    WorkLog log;
+    for (int i = 0; i < 5; ++i) {
+        log.push_back(Entry("Task " + std::to_string(i), Morning() - 3600 + i * 600));
+    }
+    log.push_back(Entry("Ending of work", Morning(), kTaskNonWork));
+    StartLater(log);
+
+    m_view.selected = {1, 5};
+    m_state->OnWorkListClicked();
+    EXPECT_FALSE(m_view.controls.remove) << "the end-of-work row is selected";
+    m_state->OnRemove();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+
+    m_view.selected = {1, 3};
+    m_state->OnWorkListClicked();
+    EXPECT_TRUE(m_view.controls.remove);
+    EXPECT_FALSE(m_view.controls.edit);
+    m_boxes.Script(MessageAnswer::Yes);
+    m_state->OnRemove();
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog),
+              (std::vector<std::string>{"Task 0", "Task 2", "Task 4", "Ending of work"}));
+    EXPECT_EQ(m_view.rows.size(), 4u);
+    // Not written here: the next periodic save or the exit does it.
+    EXPECT_EQ(StoredToday().size(), 6u);
+}
+
+TEST_F(DayledgerStateTest, AnotherDayIsReadOnlyUnlessAllowed) {
+    struct Row {
+        const char* name;
+        bool allow;
+        bool removed;
+        bool splitOffered;
+    };
+    for (const Row& row : {Row{"not allowed", false, false, false}, Row{"allowed by hand", true, true, true}}) {
+        TearDown();
+        SetUp();
+        m_boxes.Clear();
+        m_view = FakeMainView();
+        StoreDay({Entry("A", Morning() - 86400 - 7200), Entry("B", Morning() - 86400 - 3600),
+                  Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
+        if (row.allow) {
+            WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
+        }
+        StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+        m_state->OnDaySelected(1);
+        m_view.selected = {0};
+        EXPECT_EQ(m_state->OnContextMenu().split, row.splitOffered) << row.name;
+        EXPECT_EQ(m_view.controls.remove, row.allow) << row.name;
+        if (row.allow) {
+            m_boxes.Script(MessageAnswer::Yes);
+        }
+        m_state->OnRemove();
+        WorkLog stored;
+        m_state->OnDaySelected(0); // leaving the day writes it back
+        LoadDayLog(Morning() - 86400, stored);
+        EXPECT_EQ(Titles(stored), row.removed ? (std::vector<std::string>{"B", "Ending of work"})
+                                              : (std::vector<std::string>{"A", "B", "Ending of work"}))
+            << row.name;
+    }
+}
+
+TEST_F(DayledgerStateTest, SplitInsertsAZeroLengthCopyAndSavesTheDay) {
+    StartLater({Entry("Coding", Morning() - 3600, kTaskWork, "bug 12"),
+                Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_view.selected = {0};
+    const ContextMenuItems menu = m_state->OnContextMenu();
+    EXPECT_TRUE(menu.show);
+    EXPECT_TRUE(menu.split);
+    m_boxes.Script(MessageAnswer::Yes);
+    m_state->OnSplit();
+    EXPECT_EQ(LastBox().rfind("Selected task 'Coding'\nwill be split into two parts", 0), 0u);
+    const WorkLog stored = StoredToday();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1].m_title, "Coding");
+    EXPECT_EQ(stored[1].m_comments, "bug 12");
+    EXPECT_EQ(stored[1].GetStart(), stored[2].GetStart());
+    EXPECT_EQ(m_view.selected, (std::vector<int>{1}));
+
+    m_view.selected = {2};
+    EXPECT_FALSE(m_state->OnContextMenu().show); // no menu on the end-of-work entry
+}
+
+TEST_F(DayledgerStateTest, CopyPutsTheDayOnTheClipboardAsCsv) {
+    WriteStoreText("Report", "WorkerName", "Ivanov I.I.", false);
+    StartLater({Entry("Coding \"core\"", Morning() - 5400, kTaskWork, "fix\r\nbuild"),
+                Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnCopy();
+    EXPECT_EQ(m_view.clipboard,
+              "Ivanov I.I.;2010.03.12;\"Coding \"\"core\"\"\";07:30;01:30;0;\"fix build\";");
+    EXPECT_EQ(LastBox(), "Report for selected day was placed to clipboard in text CSV-format compatible with "
+                         "Microsoft Excel.");
+}
+
+TEST_F(DayledgerStateTest, CopyOfAnEmptyDayDoesNothing) {
+    m_boxes.Script(MessageAnswer::No);
+    Start();
+    const size_t boxes = m_boxes.ShownBoxes().size();
+    m_state->OnCopy();
+    EXPECT_EQ(m_view.clipboard, "");
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), boxes);
+}
+
+TEST_F(DayledgerStateTest, FutureDateInThePickerIsRefused) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnDaySelected(3);
+    EXPECT_TRUE(m_view.controls.picker);
+    EXPECT_TRUE(m_state->ShowsToday()); // the picker still shows today
+    m_view.picker = Morning() + 86400;
+    m_state->OnPickerClosed();
+    EXPECT_EQ(LastBox(), "Selected day is in the future.");
+    EXPECT_EQ(m_view.picker, m_clock.Get());
+    EXPECT_EQ(m_view.rows.size(), 2u);
+    EXPECT_EQ(m_view.rows[0][1], "==> Coding");
+}
+
+TEST_F(DayledgerStateTest, PeriodicSaveOnTickSixtyOne) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnTrayTask(1); // Dinner, written at once
+    DeleteStoreKey("CurTask");
+    Tick(60);
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "-");
+    Tick(1);
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
+    const WorkLog stored = StoredToday();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].GetStart(), CutToMinute(m_clock.Get()));
+    EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), 1);
+}
+
+TEST_F(DayledgerStateTest, MidnightRestartsWithoutSaving) {
+    m_clock.Set(LocalTime(2010, 3, 12, 23, 59, 0));
+    StoreLastRun(m_clock.Get() - 60);
+    StoreDay({Entry("Coding", m_clock.Get() - 3600), Entry("Ending of work", m_clock.Get(), kTaskNonWork)});
+    Start();
+    Tick(59);
+    EXPECT_FALSE(m_view.ended);
+    const int32_t storedMinute = ReadStoreNumber("CurTime", "Min", -1);
+    Tick(1);
+    EXPECT_TRUE(m_view.ended);
+    EXPECT_TRUE(m_state->RestartRequested());
+    EXPECT_FALSE(m_view.timerRunning);
+    EXPECT_EQ(LastBox(), "Current day is changed.\n\nThe application will be restarted now.");
+    m_state->OnDestroy();
+    EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), storedMinute);
+    EXPECT_EQ(ReadStoreNumber("CurTime", "Day", -1), 12);
+}
+
+TEST_F(DayledgerStateTest, InactivityOnANonWorkTaskTellsTheLastActivityTime) {
+    WriteStoreText("CurTask", "Name", "Dinner", false);
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Dinner", Morning() - 1800, kTaskNonWork),
+                Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    ASSERT_NE(m_state->CurrentTask(), nullptr);
+    m_clock.Set(LocalTime(2010, 3, 12, 13, 15, 0) - 1);
+    m_state->OnTick(CMonitors::kIdleThresholdMs, true);
+    EXPECT_FALSE(m_view.timerRunning);
+    ASSERT_EQ(m_view.queued, (std::vector<FakeMainView::Queued>{FakeMainView::Queued::ShowMainWindow}));
+    RunQueued();
+    EXPECT_EQ(LastBox(), "Inactivity for at least 15 minutes was detected\n(last activity time was 12 : 59).\n\n"
+                         "A non-work task was selected: 'Dinner'.\n\nPlease, select current work task.");
+    EXPECT_TRUE(m_view.timerRunning);
+    EXPECT_TRUE(m_view.visible);
+    EXPECT_FALSE(m_state->Monitors().IdleFlag());
+    EXPECT_FALSE(m_state->IsModal());
+}
+
+TEST_F(DayledgerStateTest, InactivityWhileABoxIsOpenWaitsForTheTray) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    // The copy confirmation is open while the idle tick comes.
+    class TickingBoxes : public IMessageBoxes {
+    public:
+        explicit TickingBoxes(CDayledgerState*& state) : m_state(state) {}
+        MessageAnswer Ask(const std::string&, MessageButtons, MessageIcon) override {
+            m_state->OnTick(CMonitors::kIdleThresholdMs, true);
+            return MessageAnswer::Ok;
+        }
+        CDayledgerState*& m_state;
+    };
+    CDayledgerState* raw = nullptr;
+    TickingBoxes boxes(raw);
+    CDayledgerState state(m_view, boxes);
+    raw = &state;
+    StartOptions options;
+    options.russian = false;
+    state.Initialise(options);
+    state.OnCopy();
+    EXPECT_TRUE(m_view.queued.empty());
+    EXPECT_FALSE(m_view.timerRunning);
+    EXPECT_TRUE(state.Monitors().IdleFlag());
+    // "Main window..." from the tray runs the flow and restarts the timer.
+    state.OnShowMainWindow();
+    EXPECT_TRUE(m_view.timerRunning);
+    EXPECT_FALSE(state.Monitors().IdleFlag());
+}
+
+TEST_F(DayledgerStateTest, ExitSavesEverythingAndDropsTheHandSetPermission) {
+    WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
+    WriteStoreNumber("Options", "SaveTimeType", 7, false);
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    EXPECT_TRUE(m_state->GetSettings().allowEditAnyDay);
+    EXPECT_EQ(m_state->Monitors().SavePeriod(), 600);
+    m_state->OnTrayTask(2); // Free time
+    m_view.columns = {30, 210, 90, 90, 400};
+    m_view.placement = {10, 20, 650, 420};
+    m_state->OnExit();
+    EXPECT_TRUE(m_view.ended);
+    EXPECT_FALSE(ListStoreKey("Special").has_value());
+    EXPECT_EQ(ReadStoreNumber("Options", "SaveTimeType", -1), 1);
+    EXPECT_EQ(ReadStoreNumber("Window", "CW4", -1), 400);
+    EXPECT_EQ(ReadStoreNumber("Window", "WndT", -1), 20);
+    EXPECT_EQ(ReadStoreNumber("Window", "Minimize", -1), 1);
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", ""), "Free time (not working)");
+    EXPECT_EQ(StoredToday().size(), 3u);
+}
+
+TEST_F(DayledgerStateTest, CloseHidesAndCtrlCloseExits) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)},
+               /*popup=*/true);
+    EXPECT_TRUE(m_view.visible);
+    EXPECT_FALSE(m_state->IsHidden());
+    m_state->OnCloseRequested();
+    RunQueued();
+    EXPECT_FALSE(m_view.visible);
+    EXPECT_TRUE(m_state->IsHidden());
+    EXPECT_FALSE(m_view.ended);
+    m_view.ctrl = true;
+    m_state->OnCloseRequested();
+    RunQueued();
+    EXPECT_TRUE(m_view.ended);
+}
+
+TEST_F(DayledgerStateTest, LanguageSwitchRestartsOnlyForTheOtherLanguage) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnLanguageChosen(true); // English is in use already
+    EXPECT_FALSE(m_view.ended);
+    EXPECT_FALSE(m_state->RestartRequested());
+    m_state->OnLanguageChosen(false);
+    EXPECT_TRUE(m_view.ended);
+    EXPECT_TRUE(m_state->RestartRequested());
+    EXPECT_TRUE(m_state->IsRussian());
+    EXPECT_EQ(StoredToday().size(), 2u); // the full save ran
+}
+
+TEST_F(DayledgerStateTest, LongOvertimeGetsTheTaskReminder) {
+    m_boxes.Script(MessageAnswer::Yes);
+    Start();
+    RunQueued();
+    Tick(61 * 60);
+    EXPECT_EQ(LastBox(), "The task 'Overtime' is being performed over 60 minutes.\n\nDon't forget to select "
+                         "another task it there is no more need\nto continue current one.");
+}
+
+TEST_F(DayledgerStateTest, ReportReminderAtLaunchAndCancelDisarmsTheDailyOne) {
+    DeleteStoreKey("ReportTime"); // never reported: armed, dated seven days back
+    WriteStoreNumber("Options", "RemindOnLaunch", 1, false);
+    StoreLastRun(Morning() - 300);
+    m_boxes.Script(MessageAnswer::Cancel);
+    Start();
+    EXPECT_EQ(LastBox().rfind("Week report was saved last time on 05.03.2010.", 0), 0u);
+    EXPECT_FALSE(m_state->Monitors().IsReportArmed());
+    Tick(120);
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u);
+}
