@@ -1,0 +1,475 @@
+#include "RegFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+constexpr size_t kHexWrapColumn = 76; // the registry editor wraps hex lines here
+
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t'; }
+
+// UTF-8 to UTF-16 code units; invalid bytes become U+FFFD.
+std::u16string ToUtf16(const std::string& text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0xFFFD;
+        size_t length = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 0x6 && i + 1 < text.size()) {
+            cp = ((c & 0x1Fu) << 6) | (text[i + 1] & 0x3F);
+            length = 2;
+        } else if ((c >> 4) == 0xE && i + 2 < text.size()) {
+            cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            length = 3;
+        } else if ((c >> 3) == 0x1E && i + 3 < text.size()) {
+            cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) |
+                 (text[i + 3] & 0x3F);
+            length = 4;
+        }
+        i += length;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string FromUtf16(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// 8-bit text of an old export: UTF-8 when it is valid UTF-8, else the
+// Cyrillic Windows code page the Windows program's users had.
+std::string FromEightBit(const std::string& text) {
+    if (IsValidUtf8(text)) {
+        return text;
+    }
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return text;
+    }
+    std::string out(text.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+size_t Utf16Length(const std::string& text) { return ToUtf16(text).size(); }
+
+// `"name"=hex(N):` followed by the bytes, wrapped like the registry editor does it.
+std::string HexLine(const std::string& head, const std::string& bytes) {
+    std::string out = head;
+    size_t column = Utf16Length(head);
+    char hex[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
+        out += hex;
+        if (i + 1 < bytes.size()) {
+            out.push_back(',');
+            column += 3;
+            if (column >= kHexWrapColumn) {
+                out += "\\\r\n  ";
+                column = 2;
+            }
+        }
+    }
+    return out;
+}
+
+std::string Utf16Bytes(const std::string& text, bool terminated) {
+    std::u16string units = ToUtf16(text);
+    if (terminated) {
+        units.push_back(0);
+    }
+    std::string bytes;
+    for (char16_t unit : units) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string ValueLine(const StoreValue& value) {
+    std::string head = value.name.empty() ? "@=" : Quote(value.name) + "=";
+    switch (value.kind) {
+    case StoreValueKind::Number: {
+        char number[16];
+        std::snprintf(number, sizeof number, "dword:%08x", static_cast<uint32_t>(value.number));
+        return head + number;
+    }
+    case StoreValueKind::ExpandText:
+        return HexLine(head + "hex(2):", Utf16Bytes(value.text, true));
+    case StoreValueKind::Text:
+    default:
+        // Line breaks cannot stand in a quoted string; the registry's own hex form keeps them.
+        if (value.text.find_first_of("\r\n") != std::string::npos) {
+            return HexLine(head + "hex(1):", Utf16Bytes(value.text, true));
+        }
+        return head + Quote(value.text);
+    }
+}
+
+void ExportKey(const std::string& path, std::string& text) {
+    std::optional<StoreKeyListing> listing = ListStoreKey(path);
+    if (!listing) {
+        return;
+    }
+    text += "[" + std::string(kRegRootKey) + (path.empty() ? "" : "\\" + path) + "]\r\n";
+    for (const StoreValue& value : listing->values) {
+        text += ValueLine(value) + "\r\n";
+    }
+    text += "\r\n";
+    for (const std::string& sub : listing->subKeys) {
+        ExportKey(path.empty() ? sub : path + "\\" + sub, text);
+    }
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i];
+        char b = prefix[i];
+        if (a >= 'a' && a <= 'z') {
+            a = static_cast<char>(a - 'a' + 'A');
+        }
+        if (b >= 'a' && b <= 'z') {
+            b = static_cast<char>(b - 'a' + 'A');
+        }
+        if (a != b) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads a quoted string starting at text[pos] == '"'; pos ends after the closing quote.
+bool ParseQuoted(const std::string& text, size_t& pos, std::string& out) {
+    out.clear();
+    for (++pos; pos < text.size(); ++pos) {
+        char c = text[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c == '\\' && pos + 1 < text.size()) {
+            char next = text[++pos];
+            if (next == 'n') {
+                out.push_back('\n');
+            } else if (next == 'r') {
+                out.push_back('\r');
+            } else if (next == '0') {
+                out.push_back('\0');
+            } else {
+                out.push_back(next);
+            }
+            continue;
+        }
+        out.push_back(c);
+    }
+    return false;
+}
+
+bool ParseHexBytes(const std::string& text, std::string& bytes) {
+    bytes.clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && IsAsciiSpace(text[pos])) {
+            ++pos;
+        }
+        if (pos >= text.size()) {
+            break;
+        }
+        size_t end = pos;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) {
+            ++end;
+        }
+        if (end == pos || end - pos > 2) {
+            return false;
+        }
+        bytes.push_back(static_cast<char>(std::stoi(text.substr(pos, end - pos), nullptr, 16)));
+        pos = end;
+        while (pos < text.size() && IsAsciiSpace(text[pos])) {
+            ++pos;
+        }
+        if (pos < text.size()) {
+            if (text[pos] != ',') {
+                return false;
+            }
+            ++pos;
+        }
+    }
+    return true;
+}
+
+std::string TextFromBytes(const std::string& bytes, bool wide) {
+    if (!wide) {
+        std::string text = bytes.substr(0, bytes.find('\0'));
+        return FromEightBit(text);
+    }
+    std::u16string units;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (unit == 0) {
+            break;
+        }
+        units.push_back(unit);
+    }
+    return FromUtf16(units);
+}
+
+// Splits the decoded text into lines, joining hex continuations; each
+// logical line keeps the number of its first physical line.
+struct Line {
+    int number;
+    std::string text;
+};
+
+std::vector<Line> SplitLines(const std::string& text) {
+    std::vector<Line> lines;
+    int number = 0;
+    size_t pos = 0;
+    bool continuing = false;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        ++number;
+        if (continuing) {
+            size_t start = line.find_first_not_of(" \t");
+            lines.back().text += start == std::string::npos ? "" : line.substr(start);
+        } else {
+            lines.push_back({number, line});
+        }
+        std::string& current = lines.back().text;
+        // Only a value's hex data continues on the next line.
+        continuing = !current.empty() && current.back() == '\\' && current.find("=hex") != std::string::npos;
+        if (continuing) {
+            current.pop_back();
+        }
+        if (end == text.size()) {
+            break;
+        }
+        pos = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+bool ExportStoreKey(const std::string& keyPath, std::string& fileBytes) {
+    StoreTransaction snapshot(StoreTransaction::kRead);
+    if (!ListStoreKey(keyPath)) {
+        return false;
+    }
+    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    ExportKey(keyPath, text);
+    fileBytes = "\xFF\xFE" + Utf16Bytes(text, false);
+    return true;
+}
+
+RegParseResult ParseRegFile(const std::string& fileBytes) {
+    RegParseResult result;
+    std::string text;
+    bool unicode = fileBytes.size() >= 2 && fileBytes[0] == '\xFF' && fileBytes[1] == '\xFE';
+    if (unicode) {
+        text = TextFromBytes(fileBytes.substr(2) + std::string(2, '\0'), true);
+    } else {
+        text = fileBytes;
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            text.erase(0, 3);
+        }
+    }
+    std::vector<Line> lines = SplitLines(text);
+    auto fail = [&](int line, const std::string& error) {
+        result.ok = false;
+        result.line = line;
+        result.error = error;
+        result.keys.clear();
+        return result;
+    };
+    if (lines.empty()) {
+        return fail(1, "empty file");
+    }
+    const std::string header = lines[0].text;
+    bool version5 = header == "Windows Registry Editor Version 5.00";
+    bool version4 = header == "REGEDIT4";
+    if (!(version5 && unicode) && !(version4 && !unicode)) {
+        return fail(1, "not a registry export (expected \"Windows Registry Editor Version 5.00\" in UTF-16 or "
+                       "\"REGEDIT4\")");
+    }
+    const std::string root = kRegRootKey;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string line = version4 ? FromEightBit(lines[i].text) : lines[i].text;
+        int number = lines[i].number;
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == ';') {
+            continue;
+        }
+        line = line.substr(first);
+        while (!line.empty() && IsAsciiSpace(line.back())) {
+            line.pop_back();
+        }
+        if (line[0] == '[') {
+            if (line.back() != ']' || line.size() < 3 || line[1] == '-') {
+                return fail(number, "bad key line");
+            }
+            std::string full = line.substr(1, line.size() - 2);
+            if (!StartsWithNoCase(full, root) || (full.size() > root.size() && full[root.size()] != '\\')) {
+                return fail(number, "key outside " + root + ": " + full);
+            }
+            std::string relative = full.size() > root.size() ? full.substr(root.size() + 1) : "";
+            result.keys.push_back({relative, {}});
+            continue;
+        }
+        if (result.keys.empty()) {
+            return fail(number, "value before any key");
+        }
+        StoreValue value;
+        size_t pos = 0;
+        if (line[0] == '@') {
+            pos = 1;
+        } else if (line[0] == '"') {
+            if (!ParseQuoted(line, pos, value.name)) {
+                return fail(number, "unterminated value name");
+            }
+        } else {
+            return fail(number, "bad line");
+        }
+        while (pos < line.size() && IsAsciiSpace(line[pos])) {
+            ++pos;
+        }
+        if (pos >= line.size() || line[pos] != '=') {
+            return fail(number, "missing \"=\" after the value name");
+        }
+        ++pos;
+        while (pos < line.size() && IsAsciiSpace(line[pos])) {
+            ++pos;
+        }
+        std::string data = line.substr(pos);
+        if (!data.empty() && data[0] == '"') {
+            size_t end = 0;
+            if (!ParseQuoted(data, end, value.text) || end != data.size()) {
+                return fail(number, "bad quoted text");
+            }
+            value.kind = StoreValueKind::Text;
+        } else if (StartsWithNoCase(data, "dword:")) {
+            std::string digits = data.substr(6);
+            if (digits.empty() || digits.size() > 8 ||
+                digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+                return fail(number, "bad dword number");
+            }
+            value.kind = StoreValueKind::Number;
+            value.number = static_cast<int32_t>(std::stoul(digits, nullptr, 16));
+        } else if (StartsWithNoCase(data, "hex(2):") || StartsWithNoCase(data, "hex(1):")) {
+            std::string bytes;
+            if (!ParseHexBytes(data.substr(7), bytes)) {
+                return fail(number, "bad hex data");
+            }
+            value.kind = data[4] == '2' ? StoreValueKind::ExpandText : StoreValueKind::Text;
+            value.text = TextFromBytes(bytes, version5);
+        } else if (data == "-") {
+            return fail(number, "value removal is not supported");
+        } else {
+            return fail(number, "value of an unknown type: " + data.substr(0, data.find(':') + 1));
+        }
+        result.keys.back().values.push_back(value);
+    }
+    result.ok = true;
+    return result;
+}
+
+bool ImportRegKeys(const std::vector<RegKey>& keys) {
+    StoreTransaction transaction;
+    for (const RegKey& key : keys) {
+        if (key.path.empty()) {
+            // The root itself always exists; a value on it still needs the store file.
+            for (const StoreValue& value : key.values) {
+                WriteStoreValue("", value, false);
+            }
+            continue;
+        }
+        CreateStoreKey(key.path);
+        for (const StoreValue& value : key.values) {
+            WriteStoreValue(key.path, value, false);
+        }
+    }
+    FlushStoreKey("");
+    return transaction.Commit();
+}
