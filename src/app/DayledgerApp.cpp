@@ -1,0 +1,183 @@
+#include "DayledgerApp.h"
+
+#include "DayledgerDlg.h"
+#include "Resources.h"
+#include "Settings.h"
+#include "SingleInstance.h"
+#include "Store.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A copy started by a restart waits this long for the ending copy to let go.
+constexpr int kInstanceWaitMs = 8000;
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+std::string LanguageOf(const char* value) {
+    std::string text(value);
+    const size_t end = text.find_first_of("_.@");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+} // namespace
+
+bool CDayledgerApp::IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value != nullptr && *value != '\0') {
+            return LanguageOf(value) == "ru";
+        }
+    }
+    return false;
+}
+
+bool CDayledgerApp::IsRussianLocale() {
+    return IsRussianLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool CDayledgerApp::ChooseRussianInterface(bool englishModule, bool localeRussian) {
+    if (!englishModule) {
+        return true;
+    }
+    return LoadRussianInterface(localeRussian);
+}
+
+std::string CDayledgerApp::StoreRecoveryText(const std::string& asidePath, bool russian) {
+    if (russian) {
+        return "Хранилище Dayledger не удалось прочитать. Файл сохранён под именем\n" + asidePath +
+               "\n\nПрограмма начинает работу с новым, пустым хранилищем.";
+    }
+    return "The Dayledger store could not be read. The file was kept as\n" + asidePath +
+           "\n\nThe program starts with a new, empty store.";
+}
+
+bool CDayledgerApp::InstallSignalPipe() {
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        sigaction(signal, &action, nullptr);
+    }
+    return true;
+}
+
+void CDayledgerApp::TellStoreRecovery(CDayledgerDlg& window, bool russian) {
+    const std::optional<StoreRecovery> recovery = TakeStoreRecovery();
+    if (!recovery) {
+        return;
+    }
+    QtMessageBoxes boxes(&window);
+    boxes.Show(StoreRecoveryText(recovery->asidePath, russian), MessageIcon::Exclamation);
+}
+
+int CDayledgerApp::Run(int& argc, char** argv) {
+    // Qt takes its own options out of argv; ours are read from the full list.
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dayledger"));
+    QApplication::setDesktopFileName(QStringLiteral("dayledger"));
+    // The window lives hidden in the tray; closing boxes must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One copy per user and store, decided before the store is touched.
+    CSingleInstance instance(CSingleInstance::NameForStore(StoreFilePath()));
+    switch (instance.Acquire(kInstanceWaitMs)) {
+    case CSingleInstance::Result::Forwarded:
+        return 0;
+    case CSingleInstance::Result::Failed:
+        std::fprintf(stderr, "dayledger: another copy is running for this store and does not answer\n");
+        return 1;
+    case CSingleInstance::Result::Primary:
+        break;
+    }
+
+    // The language of the run, before any window exists.
+    const bool englishModule = LoadEnglishModule();
+    const bool russian = ChooseRussianInterface(englishModule, IsRussianLocale());
+    SelectEnglish(!russian);
+    SetMessageSource(&ActiveMessageSource());
+
+    m_hook.Load();
+    m_commandLine.ParseCommandLine(arguments);
+
+    auto window = std::make_unique<CDayledgerDlg>([this] { return m_hook.GetIdleTime(); });
+    // A damaged store is found by the first access; tell it before anything else is asked.
+    ReadStoreNumber("Options", "Russian", 1);
+    TellStoreRecovery(*window, russian);
+
+    StartOptions options;
+    options.popup = m_commandLine.Popup();
+    options.englishModule = englishModule;
+    options.russian = russian;
+    window->Initialise(options);
+    TellStoreRecovery(*window, russian);
+
+    instance.SetShowHandler([&window] {
+        if (window) {
+            window->OnShowRequest();
+        }
+    });
+    // Logout or shutdown: everything is saved; the session ends the process.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&window](QSessionManager&) {
+        if (window) {
+            window->OnEndSession();
+        }
+    });
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    if (InstallSignalPipe()) {
+        signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &application, [&window] {
+            unsigned char byte = 0;
+            while (::read(g_signalPipe[0], &byte, 1) > 0) {
+            }
+            if (window && !window->IsEnded()) {
+                window->OnEndSession();
+                window->EndMainWindow();
+            }
+        });
+    }
+
+    if (!window->IsEnded()) {
+        QApplication::exec();
+    }
+
+    const bool restart = window->State().RestartRequested();
+    const bool russianNow = window->State().IsRussian();
+    signalNotifier.reset();
+    window.reset();
+
+    m_hook.CallExit();
+    SaveRussianInterface(russianNow);
+    // The next copy must find the name free.
+    instance.Release();
+    if (restart) {
+        const std::string program = DiagnosticLog::ProgramFilePath();
+        if (!program.empty()) {
+            QProcess::startDetached(QString::fromStdString(program), {QStringLiteral("-popup")});
+        }
+    }
+    return 0;
+}

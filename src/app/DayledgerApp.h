@@ -1,0 +1,39 @@
+#pragma once
+// The program's entry: chooses the interface language, binds the activity
+// library, reads the command line, runs the main window for the whole life of
+// the process, and afterwards records the language and restarts when asked.
+
+#include "HookLibrary.h"
+#include "MyCommandLineInfo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDayledgerDlg;
+
+class CDayledgerApp {
+public:
+    // The whole run; returns the process's exit code.
+    int Run(int& argc, char** argv);
+
+    // The user's locale is Russian: the first of LC_ALL, LC_MESSAGES and LANG
+    // that is set and not empty names the language "ru".
+    static bool IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang);
+    static bool IsRussianLocale();
+    // The language of this run: Russian without the English module, else the
+    // stored choice with the locale as its default.
+    static bool ChooseRussianInterface(bool englishModule, bool localeRussian);
+    // The text told when the store had to be set aside at start.
+    static std::string StoreRecoveryText(const std::string& asidePath, bool russian);
+
+    int32_t GetIdleTime() const { return m_hook.GetIdleTime(); }
+    const CMyCommandLineInfo& CommandLine() const { return m_commandLine; }
+
+private:
+    void TellStoreRecovery(CDayledgerDlg& window, bool russian);
+    static bool InstallSignalPipe();
+
+    CHookLibrary m_hook;
+    CMyCommandLineInfo m_commandLine;
+};

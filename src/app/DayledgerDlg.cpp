@@ -1,0 +1,652 @@
+#include "DayledgerDlg.h"
+
+#include "AboutDlg.h"
+#include "ControlIds.h"
+#include "DialogLayout.h"
+#include "DialogTemplate.h"
+#include "ProgramIcons.h"
+#include "Records.h"
+#include "Resources.h"
+#include "StartupTrace.h"
+#include "SystemTray.h"
+#include "ToolTips.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <ctime>
+
+namespace {
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Anchors of the main window's controls: (horizontal, vertical).
+struct ControlAnchors {
+    int id;
+    int horizontal;
+    int vertical;
+};
+constexpr ControlAnchors kAnchors[] = {
+    {kIdcMainDayLabel, 3, 3},  {kIdcMainDaySelector, 6, 3}, {kIdcMainHoursLabel, 3, 3},
+    {kIdcMainTotals, 6, 3},    {kIdcMainDayPicker, 5, 3},   {kIdcMainTasks, 3, 3},
+    {kIdcMainTaskCombo, 6, 3}, {kIdcMainSelect, 5, 3},      {kIdcMainWorkList, 6, 6},
+    {kIdcMainEdit, 3, 5},      {kIdcMainRemove, 3, 5},      {kIdcMainCopy, 1, 5},
+    {kIdOk, 5, 5},             {kIdcSizeGrip, 5, 5},
+};
+
+struct ControlTip {
+    int id;
+    int message;
+};
+constexpr ControlTip kTips[] = {
+    {kIdcMainDaySelector, 2085}, {kIdcMainTotals, 2086}, {kIdcMainDayPicker, 2087}, {kIdcMainTaskCombo, 2088},
+    {kIdcMainSelect, 2089},      {kIdcMainWorkList, 2090}, {kIdcMainTasks, 2091},   {kIdcMainEdit, 2092},
+    {kIdcMainRemove, 2093},      {kIdcMainCopy, 2094},   {kIdOk, 2095},
+};
+
+constexpr int kColumnTitles[] = {2115, 2116, 2117, 2118};
+constexpr int kMinimumWidth = 390;
+constexpr int kMinimumHeight = 336;
+constexpr int kAboutMessage = 2001;
+
+// Show commands as the stored placement knows them.
+constexpr int32_t kShowNormal = 1;
+constexpr int32_t kShowMinimized = 2;
+constexpr int32_t kShowMaximized = 3;
+
+} // namespace
+
+CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, QWidget* parent)
+    : QDialog(parent), m_idleQuery(std::move(idleQuery)) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(LoadProgramIcon(kProgramIconId));
+    m_boxes = std::make_unique<QtMessageBoxes>(this);
+    m_state = std::make_unique<CDayledgerState>(*this, *m_boxes);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
+    BuildControls();
+    ConnectControls();
+}
+
+CDayledgerDlg::~CDayledgerDlg() {
+    m_timer.stop();
+    m_tray.reset();
+}
+
+void CDayledgerDlg::BuildControls() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    outer->setMenuBar(m_menuBar);
+    m_client = new QWidget(this);
+    outer->addWidget(m_client);
+
+    const DlDialog* dialog = FindDialog(kIddMain);
+    if (dialog == nullptr) {
+        return;
+    }
+    m_template = std::make_unique<DialogTemplate>(*dialog, m_client, DialogTemplate::Sizing::Resizable);
+    setWindowTitle(m_client->windowTitle());
+    m_daySelector = m_template->FindControl<QComboBox>(kIdcMainDaySelector);
+    m_picker = m_template->FindControl<QDateEdit>(kIdcMainDayPicker);
+    m_totals = m_template->FindControl<QLineEdit>(kIdcMainTotals);
+    m_taskCombo = m_template->FindControl<QComboBox>(kIdcMainTaskCombo);
+    m_workList = m_template->FindControl<QTreeWidget>(kIdcMainWorkList);
+
+    if (m_workList != nullptr) {
+        QStringList headers{QStringLiteral("#")};
+        for (int message : kColumnTitles) {
+            headers << ToQString(GetMessageText(message));
+        }
+        m_workList->setColumnCount(static_cast<int>(headers.size()));
+        m_workList->setHeaderLabels(headers);
+        m_workList->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_workList->installEventFilter(this);
+    }
+    if (m_picker != nullptr) {
+        m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        m_picker->calendarWidget()->installEventFilter(this);
+    }
+    // Their dialogs come with later work; until then the buttons stay greyed out.
+    if (QPushButton* tasks = Button(kIdcMainTasks)) {
+        tasks->setEnabled(false);
+    }
+    if (QPushButton* edit = Button(kIdcMainEdit)) {
+        edit->setEnabled(false);
+    }
+
+    const ToolTips tips;
+    for (const ControlTip& tip : kTips) {
+        tips.Add(*m_template, tip.id, tip.message);
+    }
+
+    m_layout = new CDialogLayout(this);
+    m_layout->SetMinimumSize(kMinimumWidth, kMinimumHeight);
+    m_layout->CreateSizeGrip(m_client, kIdcSizeGrip);
+    m_layout->RecordControls(m_client);
+    for (const ControlAnchors& anchors : kAnchors) {
+        m_layout->SetAnchors(anchors.id, anchors.horizontal, anchors.vertical);
+    }
+    const QSize size = m_template->DialogSize();
+    resize(size.width(), size.height() + m_menuBar->sizeHint().height());
+}
+
+void CDayledgerDlg::BuildMenu() {
+    // Stands in for the window's system menu: About, and the language switch
+    // when the English module is there.
+    QMenu* menu = m_menuBar->addMenu(windowTitle());
+    const std::string about = GetMessageText(kAboutMessage);
+    if (!about.empty()) {
+        QAction* action = menu->addAction(ToQString(about));
+        connect(action, &QAction::triggered, this, [this] { m_state->OnAbout(); });
+    }
+    if (!IsEnglishModuleLoaded()) {
+        return;
+    }
+    menu->addSeparator();
+    m_englishAction = menu->addAction(QStringLiteral("&English"));
+    m_russianAction = menu->addAction(QStringLiteral("&Russian"));
+    for (QAction* action : {m_englishAction, m_russianAction}) {
+        action->setCheckable(true);
+    }
+    auto syncChecks = [this] {
+        const bool russian = m_state->IsRussian();
+        m_russianAction->setChecked(russian);
+        m_englishAction->setChecked(!russian);
+    };
+    syncChecks();
+    connect(menu, &QMenu::aboutToShow, this, syncChecks);
+    connect(m_englishAction, &QAction::triggered, this, [this, syncChecks] {
+        syncChecks();
+        m_state->OnLanguageChosen(true);
+    });
+    connect(m_russianAction, &QAction::triggered, this, [this, syncChecks] {
+        syncChecks();
+        m_state->OnLanguageChosen(false);
+    });
+}
+
+void CDayledgerDlg::ConnectControls() {
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { m_state->OnAbout(); });
+
+    if (m_daySelector != nullptr) {
+        connect(m_daySelector, &QComboBox::activated, this, [this](int index) { m_state->OnDaySelected(index); });
+    }
+    if (m_picker != nullptr) {
+        // A date typed in: the same as picking it from the calendar.
+        connect(m_picker, &QDateEdit::editingFinished, this, [this] {
+            if (m_picker->date().toJulianDay() != m_lastPickedDay) {
+                OnPickerClosed();
+            }
+        });
+    }
+    if (QPushButton* select = Button(kIdcMainSelect)) {
+        connect(select, &QPushButton::clicked, this,
+                [this] { m_state->OnSelectButton(m_taskCombo != nullptr ? m_taskCombo->currentIndex() : -1); });
+    }
+    if (QPushButton* remove = Button(kIdcMainRemove)) {
+        connect(remove, &QPushButton::clicked, this, [this] { m_state->OnRemove(); });
+    }
+    if (QPushButton* copy = Button(kIdcMainCopy)) {
+        connect(copy, &QPushButton::clicked, this, [this] { m_state->OnCopy(); });
+    }
+    if (QPushButton* close = Button(kIdOk)) {
+        connect(close, &QPushButton::clicked, this, [this] { m_state->OnCloseRequested(); });
+    }
+    if (m_workList != nullptr) {
+        connect(m_workList, &QTreeWidget::itemSelectionChanged, this, [this] { m_state->OnWorkListClicked(); });
+        connect(m_workList, &QTreeWidget::customContextMenuRequested, this, &CDayledgerDlg::OnWorkListContextMenu);
+    }
+}
+
+void CDayledgerDlg::Initialise(const StartOptions& options) {
+    m_traceStartup = StartupTrace::Enabled();
+    BuildMenu();
+    m_state->Initialise(options);
+}
+
+QPushButton* CDayledgerDlg::Button(int id) const {
+    return m_template ? m_template->FindControl<QPushButton>(id) : nullptr;
+}
+
+void CDayledgerDlg::Queue(std::function<void()> call) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, call = std::move(call)] {
+            if (!m_ended) {
+                call();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CDayledgerDlg::OnTick() {
+    // The tray comes first: a tray host may have appeared or restarted.
+    const bool registered = m_tray != nullptr && m_tray->CheckRegistration();
+    if (registered && m_traceStartup) {
+        StartupTrace::TrayShown();
+        m_traceStartup = false;
+    }
+    m_state->OnTick(m_idleQuery ? m_idleQuery() : -1, registered);
+}
+
+void CDayledgerDlg::OnTrayCommand(int command) {
+    if (m_ended) {
+        return;
+    }
+    if (command == kIdmMainWindow) {
+        m_state->OnShowMainWindow();
+    } else if (command == kIdmExit) {
+        m_state->OnExit();
+    } else if (const int index = CSystemTray::TaskIndex(command); index >= 0) {
+        m_state->OnTrayTask(index);
+    }
+}
+
+void CDayledgerDlg::OnShowRequest() {
+    if (m_ended) {
+        return;
+    }
+    if (!m_state->IsBusy()) {
+        m_state->OnShowMainWindow();
+    }
+    BringToFront();
+}
+
+void CDayledgerDlg::OnEndSession() {
+    if (!m_ended) {
+        m_state->OnEndSession();
+    }
+}
+
+void CDayledgerDlg::OnWorkListContextMenu(const QPoint& pos) {
+    m_state->OnWorkListClicked();
+    const ContextMenuItems items = m_state->OnContextMenu();
+    const DlMenu* resource = FindMenu(kIdrWorkListMenu);
+    if (!items.show || resource == nullptr) {
+        return;
+    }
+    QMenu menu(this);
+    for (int i = 0; i < resource->itemCount; ++i) {
+        const DlMenuItem& item = resource->items[i];
+        if (item.command == 0 || item.text == nullptr) {
+            menu.addSeparator();
+        } else if (item.command != kIdmSplitEntry || items.split) {
+            menu.addAction(ToQString(item.text))->setData(item.command);
+        }
+    }
+    QAction* chosen = menu.exec(m_workList->viewport()->mapToGlobal(pos));
+    if (chosen == nullptr) {
+        return;
+    }
+    const int command = chosen->data().toInt();
+    if (command == kIdmSelectAsCurrent) {
+        m_state->OnSelectAsCurrent();
+    } else if (command == kIdmSplitEntry) {
+        m_state->OnSplit();
+    }
+}
+
+void CDayledgerDlg::OnPickerClosed() {
+    m_lastPickedDay = m_picker->date().toJulianDay();
+    m_state->OnPickerClosed();
+}
+
+bool CDayledgerDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (m_workList != nullptr && watched == m_workList && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        m_state->OnRemove();
+        return true;
+    }
+    // The calendar hides when its popup closes, after the picked date was taken.
+    if (m_picker != nullptr && watched == m_picker->calendarWidget() && event->type() == QEvent::Hide) {
+        Queue([this] { OnPickerClosed(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDayledgerDlg::reject() {
+    // Esc: hide, or with Ctrl held exit; never a plain close.
+    if (!m_ended) {
+        m_state->OnCloseRequested();
+    }
+}
+
+void CDayledgerDlg::closeEvent(QCloseEvent* event) {
+    if (m_ended) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    m_state->OnCloseRequested();
+}
+
+void CDayledgerDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Only what the user did through the window frame; our own changes are told by the state.
+    if (event->type() != QEvent::WindowStateChange || !event->spontaneous() || m_ended) {
+        return;
+    }
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (isMinimized()) {
+        Queue([this] { m_state->OnMinimize(); });
+    } else if (isMaximized()) {
+        Queue([this] { m_state->OnMaximize(); });
+    } else if (change->oldState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
+        Queue([this] { m_state->OnRestore(); });
+    }
+}
+
+// IMainView.
+
+void CDayledgerDlg::ShowDaySelector(const std::array<std::string, 4>& texts, int selected) {
+    if (m_daySelector == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(m_daySelector);
+    m_daySelector->clear();
+    for (const std::string& text : texts) {
+        m_daySelector->addItem(ToQString(text));
+    }
+    m_daySelector->setCurrentIndex(selected);
+}
+
+void CDayledgerDlg::SetDaySelectorChoice(int selected) {
+    if (m_daySelector != nullptr) {
+        const QSignalBlocker blocker(m_daySelector);
+        m_daySelector->setCurrentIndex(selected);
+    }
+}
+
+void CDayledgerDlg::ShowTaskCombo(const TaskListItems& items) {
+    if (m_taskCombo == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(m_taskCombo);
+    m_taskCombo->clear();
+    for (const std::string& text : items.texts) {
+        m_taskCombo->addItem(ToQString(text));
+    }
+    m_taskCombo->setCurrentIndex(items.selected);
+}
+
+void CDayledgerDlg::ShowWorkList(const std::vector<WorkLogRow>& rows) {
+    if (m_workList == nullptr) {
+        return;
+    }
+    // Refilling is not a click of the user: the state updates the buttons itself.
+    const QSignalBlocker blocker(m_workList);
+    m_workList->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const WorkLogRow& row : rows) {
+        QStringList texts;
+        for (const std::string& text : row) {
+            texts << ToQString(text);
+        }
+        items << new QTreeWidgetItem(texts);
+    }
+    m_workList->addTopLevelItems(items);
+}
+
+void CDayledgerDlg::SetWorkListCell(int row, int column, const std::string& text) {
+    if (m_workList == nullptr) {
+        return;
+    }
+    if (QTreeWidgetItem* item = m_workList->topLevelItem(row)) {
+        item->setText(column, ToQString(text));
+    }
+}
+
+void CDayledgerDlg::ShowTotals(const std::string& text) {
+    if (m_totals != nullptr) {
+        m_totals->setText(ToQString(text));
+    }
+}
+
+void CDayledgerDlg::EnableControls(const ControlStates& states) {
+    if (m_taskCombo != nullptr) {
+        m_taskCombo->setEnabled(states.taskCombo);
+    }
+    if (QPushButton* select = Button(kIdcMainSelect)) {
+        select->setEnabled(states.select);
+    }
+    if (QPushButton* remove = Button(kIdcMainRemove)) {
+        remove->setEnabled(states.remove);
+    }
+    if (m_picker != nullptr) {
+        m_picker->setEnabled(states.picker);
+    }
+}
+
+std::vector<int> CDayledgerDlg::SelectedRows() const {
+    std::vector<int> rows;
+    if (m_workList == nullptr) {
+        return rows;
+    }
+    for (int i = 0; i < m_workList->topLevelItemCount(); ++i) {
+        if (m_workList->topLevelItem(i)->isSelected()) {
+            rows.push_back(i);
+        }
+    }
+    return rows;
+}
+
+int CDayledgerDlg::RowCount() const {
+    return m_workList != nullptr ? m_workList->topLevelItemCount() : 0;
+}
+
+void CDayledgerDlg::SelectRow(int row) {
+    if (m_workList == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(m_workList);
+    m_workList->clearSelection();
+    if (QTreeWidgetItem* item = m_workList->topLevelItem(row)) {
+        item->setSelected(true);
+        m_workList->setCurrentItem(item);
+        m_workList->scrollToItem(item);
+        m_workList->setFocus();
+    }
+}
+
+TimeValue CDayledgerDlg::PickerDate() const {
+    // The picked date at the time of day the picker was last set to, as the
+    // date-time value of a date picker has it.
+    const QDate date = m_picker != nullptr ? m_picker->date() : QDate::currentDate();
+    const time_t base = static_cast<time_t>(m_pickerTime != 0 ? m_pickerTime : Now());
+    std::tm fields{};
+    localtime_r(&base, &fields);
+    fields.tm_year = date.year() - 1900;
+    fields.tm_mon = date.month() - 1;
+    fields.tm_mday = date.day();
+    fields.tm_isdst = -1;
+    return static_cast<TimeValue>(std::mktime(&fields));
+}
+
+void CDayledgerDlg::SetPickerDate(TimeValue date) {
+    m_pickerTime = date;
+    const time_t value = static_cast<time_t>(date);
+    std::tm fields{};
+    localtime_r(&value, &fields);
+    const QDate day(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    m_lastPickedDay = day.toJulianDay();
+    if (m_picker != nullptr) {
+        const QSignalBlocker blocker(m_picker);
+        m_picker->setDate(day);
+    }
+}
+
+void CDayledgerDlg::FocusTaskCombo() {
+    if (m_taskCombo != nullptr) {
+        m_taskCombo->setFocus();
+    }
+}
+
+void CDayledgerDlg::SetWindowVisible(bool visible) {
+    if (visible) {
+        if (isMinimized()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
+        show();
+    } else {
+        hide();
+    }
+}
+
+void CDayledgerDlg::BringToFront() {
+    RestoreWindow();
+    raise();
+    activateWindow();
+}
+
+void CDayledgerDlg::RestoreWindow() {
+    showNormal();
+}
+
+void CDayledgerDlg::ShowMaximized() {
+    showMaximized();
+}
+
+void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    rect.left = normal.left();
+    rect.top = normal.top();
+    rect.right = normal.left() + normal.width();
+    rect.bottom = normal.top() + normal.height();
+    if (isMaximized()) {
+        showCmd = kShowMaximized;
+    } else if (isMinimized() || !isVisible()) {
+        showCmd = kShowMinimized;
+    } else {
+        showCmd = kShowNormal;
+    }
+}
+
+void CDayledgerDlg::ApplyPlacement(const StoredRect& rect, int32_t showCmd) {
+    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    // Whether the window is shown is decided by the start visibility, not here.
+    if (showCmd == kShowMaximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+std::array<int32_t, 5> CDayledgerDlg::ColumnWidths() const {
+    std::array<int32_t, 5> widths{};
+    for (int i = 0; i < 5 && m_workList != nullptr; ++i) {
+        widths[static_cast<size_t>(i)] = m_workList->header()->sectionSize(i);
+    }
+    return widths;
+}
+
+void CDayledgerDlg::SetColumnWidths(const std::array<int32_t, 5>& widths) {
+    for (int i = 0; i < 5 && m_workList != nullptr; ++i) {
+        m_workList->setColumnWidth(i, widths[static_cast<size_t>(i)]);
+    }
+}
+
+bool CDayledgerDlg::IsCtrlHeld() const {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+void CDayledgerDlg::UpdateTray(const std::vector<std::string>& titles, int current) {
+    if (m_ended) {
+        return;
+    }
+    if (m_tray) {
+        m_tray->Update(titles, current);
+        return;
+    }
+    m_tray = std::make_unique<CSystemTray>();
+    m_tray->SetBusyQuery([this] { return m_state->IsBusy(); });
+    m_tray->SetCommandHandler([this](int command) { OnTrayCommand(command); });
+    // Their dialogs come with later work.
+    m_tray->SetDisabledCommands({kIdmReport, kIdmOptions});
+    m_tray->Update(titles, current);
+    if (m_tray->Create(QStringLiteral("Dayledger"), LoadProgramIcon(kSmallIconId), kIdrTrayMenu) &&
+        StartupTrace::Enabled()) {
+        StartupTrace::TrayShown();
+        m_traceStartup = false;
+    }
+}
+
+void CDayledgerDlg::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+void CDayledgerDlg::StartTimer() {
+    if (!m_ended) {
+        m_timer.start();
+    }
+}
+
+void CDayledgerDlg::StopTimer() {
+    m_timer.stop();
+}
+
+void CDayledgerDlg::QueueShowMainWindow() {
+    Queue([this] { m_state->OnShowMainWindow(); });
+}
+
+void CDayledgerDlg::QueueReportReminder() {
+    Queue([this] { m_state->OnReportReminder(); });
+}
+
+void CDayledgerDlg::QueueTaskReminder(bool noTask) {
+    Queue([this, noTask] { m_state->OnTaskReminder(noTask); });
+}
+
+void CDayledgerDlg::QueueExit() {
+    Queue([this] { m_state->OnExit(); });
+}
+
+void CDayledgerDlg::QueueMinimize() {
+    Queue([this] { m_state->OnMinimize(); });
+}
+
+void CDayledgerDlg::EndMainWindow() {
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    m_timer.stop();
+    CloseAboutBox();
+    // The icon leaves the tray with the window, and the current time is kept.
+    m_tray.reset();
+    m_state->OnDestroy();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+void CDayledgerDlg::RunAboutBox() {
+    CAboutDlg about(GetFileVersionText(), this);
+    m_about = &about;
+    about.exec();
+    m_about = nullptr;
+}
+
+void CDayledgerDlg::CloseAboutBox() {
+    if (m_about) {
+        m_about->accept();
+    }
+}

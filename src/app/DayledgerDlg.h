@@ -1,0 +1,134 @@
+#pragma once
+// The main window: dialog 101 with the day view, its menu and the tray icon.
+// It only translates: control events go to CDayledgerState, and what the
+// state wants shown arrives through IMainView.
+
+#include "DayledgerState.h"
+#include "MainView.h"
+#include "QtMessageBoxes.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class CAboutDlg;
+class CDialogLayout;
+class CSystemTray;
+class DialogTemplate;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTreeWidget;
+
+class CDayledgerDlg : public QDialog, public IMainView {
+public:
+    using IdleQuery = std::function<int32_t()>;
+
+    // `idleQuery` answers the idle time of the desktop for each tick (-1: unknown).
+    explicit CDayledgerDlg(IdleQuery idleQuery, QWidget* parent = nullptr);
+    ~CDayledgerDlg() override;
+
+    // Loads everything and runs the start checks (they may ask the user).
+    void Initialise(const StartOptions& options);
+
+    CDayledgerState& State() { return *m_state; }
+    // The run of the main window has ended (Exit, day change, language switch, end of session).
+    bool IsEnded() const { return m_ended; }
+    // Another copy of the program asked for the window.
+    void OnShowRequest();
+    // Logout, shutdown or a termination signal: the full save, then the run ends.
+    void OnEndSession();
+
+    // Controls, for the program's own tests.
+    QComboBox* DaySelector() const { return m_daySelector; }
+    QDateEdit* DatePicker() const { return m_picker; }
+    QLineEdit* TotalsLine() const { return m_totals; }
+    QComboBox* TaskCombo() const { return m_taskCombo; }
+    QPushButton* Button(int id) const;
+    QTreeWidget* WorkList() const { return m_workList; }
+    QAction* LanguageAction(bool english) const { return english ? m_englishAction : m_russianAction; }
+    CSystemTray* Tray() const { return m_tray.get(); }
+    QTimer& Timer() { return m_timer; }
+
+    // IMainView.
+    void ShowDaySelector(const std::array<std::string, 4>& texts, int selected) override;
+    void SetDaySelectorChoice(int selected) override;
+    void ShowTaskCombo(const TaskListItems& items) override;
+    void ShowWorkList(const std::vector<WorkLogRow>& rows) override;
+    void SetWorkListCell(int row, int column, const std::string& text) override;
+    void ShowTotals(const std::string& text) override;
+    void EnableControls(const ControlStates& states) override;
+    std::vector<int> SelectedRows() const override;
+    int RowCount() const override;
+    void SelectRow(int row) override;
+    TimeValue PickerDate() const override;
+    void SetPickerDate(TimeValue date) override;
+    void FocusTaskCombo() override;
+    void SetWindowVisible(bool visible) override;
+    void BringToFront() override;
+    void RestoreWindow() override;
+    void ShowMaximized() override;
+    void GetPlacement(StoredRect& rect, int32_t& showCmd) const override;
+    void ApplyPlacement(const StoredRect& rect, int32_t showCmd) override;
+    std::array<int32_t, 5> ColumnWidths() const override;
+    void SetColumnWidths(const std::array<int32_t, 5>& widths) override;
+    bool IsCtrlHeld() const override;
+    void UpdateTray(const std::vector<std::string>& titles, int current) override;
+    void SetClipboardText(const std::string& text) override;
+    void StartTimer() override;
+    void StopTimer() override;
+    void QueueShowMainWindow() override;
+    void QueueReportReminder() override;
+    void QueueTaskReminder(bool noTask) override;
+    void QueueExit() override;
+    void QueueMinimize() override;
+    void EndMainWindow() override;
+    void RunAboutBox() override;
+    void CloseAboutBox() override;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void ConnectControls();
+    void OnTick();
+    void OnTrayCommand(int command);
+    void OnWorkListContextMenu(const QPoint& pos);
+    void OnPickerClosed();
+    // Runs `call` after the current event, unless the run has ended by then.
+    void Queue(std::function<void()> call);
+
+    std::unique_ptr<QtMessageBoxes> m_boxes;
+    std::unique_ptr<CDayledgerState> m_state;
+    IdleQuery m_idleQuery;
+    QWidget* m_client = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    std::unique_ptr<DialogTemplate> m_template;
+    CDialogLayout* m_layout = nullptr;
+    QComboBox* m_daySelector = nullptr;
+    QDateEdit* m_picker = nullptr;
+    QLineEdit* m_totals = nullptr;
+    QComboBox* m_taskCombo = nullptr;
+    QTreeWidget* m_workList = nullptr;
+    QAction* m_englishAction = nullptr;
+    QAction* m_russianAction = nullptr;
+    std::unique_ptr<CSystemTray> m_tray;
+    QPointer<CAboutDlg> m_about;
+    QTimer m_timer;
+    TimeValue m_pickerTime = 0;   // time of day the picker's date carries
+    qint64 m_lastPickedDay = 0;   // the picker's date when it was last handled
+    int m_ownStateChanges = 0;    // window state changes made by us, not the user
+    bool m_ended = false;
+    bool m_traceStartup = false;
+};

@@ -1,0 +1,6 @@
+#include "DayledgerApp.h"
+
+int main(int argc, char** argv) {
+    CDayledgerApp app;
+    return app.Run(argc, argv);
+}
