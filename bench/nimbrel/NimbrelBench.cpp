@@ -4,7 +4,7 @@
 //    the library's stamp (now - idle) is compared with it.
 //  - quiet cost: CPU time of the whole process (/proc/self/stat utime + stime) over a few
 //    seconds in which nothing happens on the display.
-// Usage: xvfb-run -a nimbrel_bench [quiet-seconds]
+// Usage: xvfb-run -a -s -noreset nimbrel_bench [quiet-seconds]
 #include "Nimbrel.h"
 
 #include <X11/Xlib.h>

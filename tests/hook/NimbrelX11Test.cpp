@@ -1,5 +1,5 @@
 // The activity library loaded with dlopen/dlsym by name, as the program loads it, and driven
-// with real input through xdotool. Runs under xvfb-run (see CMakeLists.txt).
+// with real input through xdotool. Runs under `xvfb-run -a -s -noreset` (see CMakeLists.txt).
 #include "Nimbrel.h"
 
 #include <gtest/gtest.h>
@@ -324,7 +324,7 @@ void PrintTo(const NoServerCase& row, std::ostream* out) {
 const NoServerCase kNoServer[] = {
     {"DisplayUnset", nullptr},
     {"NobodyListening", ":4711"},
-    {"Malformed", "no-such-host-name.invalid:0"},
+    {"UnknownHost", "no-such-host-name.invalid:0"},
 };
 
 class NimbrelNoServerTest : public NimbrelTest, public ::testing::WithParamInterface<NoServerCase> {};
