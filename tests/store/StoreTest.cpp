@@ -181,9 +181,10 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE t(a TEXT); CREATE INDEX ti ON t(a);", nullptr, nullptr, nullptr);
-             for (int i = 0; i < 400; ++i) {
-                 sqlite3_exec(db, "INSERT INTO t VALUES(hex(randomblob(40)))", nullptr, nullptr, nullptr);
-             }
+             sqlite3_exec(db,
+                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 400) "
+                          "INSERT INTO t SELECT hex(randomblob(40)) FROM c",
+                          nullptr, nullptr, nullptr);
              sqlite3_close(db);
              // Scribble over the page headers of the table's and the index's trees.
              std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);

@@ -1,0 +1,257 @@
+// Runs the built dayledger-store against a store written by the record functions.
+#include "Records.h"
+#include "Store.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The file as UTF-8 text (the exports are UTF-16LE with a byte-order mark).
+std::string Utf16ToAscii(const std::string& bytes) {
+    std::string out;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        out.push_back(bytes[i + 1] == 0 ? bytes[i] : '?');
+    }
+    return out;
+}
+
+std::string Utf16Le(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class StoreToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CloseStore();
+        m_store = m_dir.File("store.sqlite3");
+        setenv("DAYLEDGER_STORE", m_store.c_str(), 1);
+    }
+    void TearDown() override {
+        CloseStore();
+        unsetenv("DAYLEDGER_STORE");
+    }
+
+    ToolRun Run(std::vector<std::string> args) {
+        CloseStore(); // the tool is another process; let it find the file as it is
+        args.insert(args.begin(), DAYLEDGER_STORE_TOOL);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        std::string outFile = m_dir.File("out.txt");
+        std::string errFile = m_dir.File("err.txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ToolRun run;
+        pid_t pid = -1;
+        if (posix_spawn(&pid, DAYLEDGER_STORE_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadBytes(outFile);
+        run.err = ReadBytes(errFile);
+        return run;
+    }
+
+    void WriteRecords() {
+        SaveTaskList({CTask(0, "id7", "Проект \"Альфа\"", "c:\\path", kTaskOutOfWorkplace, 0)}, true);
+        SaveViewedDayLog({CTask(0, "", "Coding", "line 1\r\nline 2", kTaskWork, LocalTime(2010, 4, 15, 9, 5)),
+                          CTask(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 4, 15, 18, 0))},
+                         true);
+        WriteStoreNumber("Window", "WndL", -8, false);
+        WriteStoreText("Report", "WorkerName", "", false);
+        WriteStoreValue("Report", StoreValue{"Folder", StoreValueKind::ExpandText, 0, "%HOME%\\Отчёты"}, false);
+    }
+
+    TempDir m_dir;
+    std::string m_store;
+};
+
+} // namespace
+
+TEST_F(StoreToolTest, InspectsAndEditsTheStore) {
+    WriteRecords();
+    ToolRun root = Run({"list"});
+    EXPECT_EQ(root.exitCode, 0);
+    EXPECT_EQ(root.out, "[Report]\n[TaskList]\n[Window]\n[WorkDone]\n");
+
+    ToolRun task = Run({"list", "TaskList\\Task0"});
+    EXPECT_EQ(task.out, "Name = \"Проект \\\"Альфа\\\"\"\nId = \"id7\"\nRemarks = \"c:\\\\path\"\nType = 3\n");
+    EXPECT_EQ(Run({"list", "Report"}).out, "WorkerName = \"\"\nFolder = \"%HOME%\\\\Отчёты\" (expandable)\n");
+
+    EXPECT_EQ(Run({"get", "Window", "WndL"}).out, "-8\n");
+    EXPECT_EQ(Run({"get", "tasklist\\TASK0", "name"}).out, "Проект \"Альфа\"\n");
+    ToolRun missing = Run({"get", "Window", "WndT"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("WndT"), std::string::npos);
+
+    EXPECT_EQ(Run({"set", "Special", "AllowEditAnyDay", "--number", "1"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreNumber("Special", "AllowEditAnyDay", 0), 1);
+    EXPECT_EQ(Run({"set", "Report", "WorkerName", "--text", "Сидоров"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Сидоров");
+    EXPECT_EQ(Run({"set", "Window", "WndT", "--number", "0xfffffff8"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreNumber("Window", "WndT", 0), -8);
+    for (const char* bad : {"12x", "", "4294967296"}) {
+        ToolRun run = Run({"set", "Window", "WndR", "--number", bad});
+        EXPECT_NE(run.exitCode, 0) << bad;
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_EQ(ReadStoreNumber("Window", "WndR", 77), 77);
+
+    EXPECT_EQ(Run({"delete", "Window", "WndL"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreNumber("Window", "WndL", 77), 77);
+    EXPECT_EQ(Run({"delete", "WorkDone\\2010"}).exitCode, 0);
+    EXPECT_FALSE(ListStoreKey("WorkDone\\2010"));
+    EXPECT_TRUE(ListStoreKey("WorkDone"));
+    EXPECT_NE(Run({"delete", "NoSuchKey"}).exitCode, 0);
+    EXPECT_NE(Run({"frobnicate"}).exitCode, 0);
+}
+
+TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
+    WriteRecords();
+    std::string first = m_dir.File("first.reg");
+    ASSERT_EQ(Run({"export", first}).exitCode, 0);
+    std::string firstBytes = ReadBytes(first);
+    ASSERT_GT(firstBytes.size(), 2u);
+    EXPECT_EQ(firstBytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(Utf16ToAscii(firstBytes).find("Windows Registry Editor Version 5.00\r\n\r\n"
+                                            "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger]\r\n\r\n"),
+              0u);
+
+    setenv("DAYLEDGER_STORE", m_dir.File("empty.sqlite3").c_str(), 1);
+    ASSERT_EQ(Run({"import", first}).exitCode, 0);
+    std::string second = m_dir.File("second.reg");
+    ASSERT_EQ(Run({"export", second}).exitCode, 0);
+    EXPECT_TRUE(ReadBytes(second) == firstBytes) << "the second export differs";
+
+    // The imported store reads like the original.
+    WorkLog day;
+    LoadDayLog(LocalTime(2010, 4, 15), day);
+    ASSERT_EQ(day.size(), 2u);
+    EXPECT_EQ(day[0].m_comments, "line 1\r\nline 2");
+    EXPECT_EQ(ReadStoreValue("Report", "Folder")->kind, StoreValueKind::ExpandText);
+
+    std::string sub = m_dir.File("sub.reg");
+    ASSERT_EQ(Run({"export", sub, "WorkDone\\2010\\04"}).exitCode, 0);
+    std::string subText = Utf16ToAscii(ReadBytes(sub));
+    EXPECT_EQ(subText.find("[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\WorkDone\\2010\\04]\r\n\r\n"),
+              std::string(40, ' ').size());
+    EXPECT_EQ(subText.find("TaskList"), std::string::npos);
+    EXPECT_NE(Run({"export", sub, "NoSuchKey"}).exitCode, 0);
+}
+
+TEST_F(StoreToolTest, ImportsTheRegistryEditorsExports) {
+    ASSERT_EQ(Run({"import", std::string(FIXTURES) + "/wine-export.reg"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreNumber("Window", "WndL", 0), -8);
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Иванов \"Ваня\" И.");
+    EXPECT_EQ(ReadStoreText("Report", "Folder", ""), "\\\\server\\share\\Отчёты");
+    EXPECT_EQ(ReadStoreText("Report", "Empty", "default"), "");
+    EXPECT_EQ(ReadStoreText("Special", "Path", ""),
+              "%USERPROFILE%\\Reports and a long tail to wrap the hex lines of the export");
+    EXPECT_EQ(ReadStoreText("TaskList\\Task0", "Name", ""), "Проект Альфа");
+    EXPECT_EQ(ReadStoreNumber("WorkDone\\2010\\04\\15\\Task0", "From_Year", 0), 2010);
+    EXPECT_TRUE(ListStoreKey("WorkDone\\2010\\04\\15"));
+
+    // Our export of the same tree is the editor's file, byte for byte, but for the root's spelling.
+    std::string ours = m_dir.File("ours.reg");
+    ASSERT_EQ(Run({"export", ours}).exitCode, 0);
+    std::string wine = ReadBytes(std::string(FIXTURES) + "/wine-export.reg");
+    std::string expected;
+    const std::string from = Utf16Le("\\Software\\").substr(2);
+    const std::string to = Utf16Le("\\SOFTWARE\\").substr(2);
+    for (size_t pos = 0;;) {
+        size_t hit = wine.find(from, pos);
+        expected += wine.substr(pos, hit == std::string::npos ? std::string::npos : hit - pos);
+        if (hit == std::string::npos) {
+            break;
+        }
+        expected += to;
+        pos = hit + from.size();
+    }
+    EXPECT_TRUE(ReadBytes(ours) == expected) << "export differs from the registry editor's";
+
+    ASSERT_EQ(Run({"import", std::string(FIXTURES) + "/wine-long-names.reg"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreText("Long", "", ""), "default value");
+    EXPECT_EQ(ReadStoreText("Long", "Очень длинное имя значения для проверки", ""), "abc");
+
+    ASSERT_EQ(Run({"import", std::string(FIXTURES) + "/regedit4-cp1251.reg"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Петров П.");
+    EXPECT_EQ(ReadStoreText("Report", "Folder", ""), "%TEMP%\\r");
+    EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 1), 0);
+}
+
+TEST_F(StoreToolTest, MalformedImportChangesNothingAndNamesFileAndLine) {
+    WriteRecords();
+    std::string before = m_dir.File("before.reg");
+    ASSERT_EQ(Run({"export", before}).exitCode, 0);
+    const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\Options]\r\n"
+                             "\"FlushReg\"=dword:00000000\r\n";
+    struct Row {
+        const char* label;
+        std::string bytes;
+        int line;
+    };
+    const Row rows[] = {
+        {"bad header", Utf16Le("Windows Registry Editor Version 4.00\r\n"), 1},
+        {"version 5 in 8-bit text", head, 1},
+        {"key outside the root", Utf16Le(head + "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\r\n\"A\"=\"b\"\r\n"), 5},
+        {"root name prefix only", Utf16Le(head + "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\DayledgerX]\r\n"), 5},
+        {"unknown value type", Utf16Le(head + "\"Multi\"=hex(7):41,00,00,00\r\n"), 5},
+        {"bad line", Utf16Le(head + "FlushReg=1\r\n"), 5},
+        {"bad dword", Utf16Le(head + "\"X\"=dword:1234567890\r\n"), 5},
+        {"unterminated text", Utf16Le(head + "\"X\"=\"abc\r\n"), 5},
+        {"bad hex after a continuation",
+         Utf16Le(head + "\"Path\"=hex(2):41,00,\\\r\n  42,zz\r\n\"Y\"=dword:1\r\n"), 5},
+        {"line after a continued value", Utf16Le(head + "\"Path\"=hex(2):41,00,\\\r\n  00,00\r\nbad\r\n"), 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::string file = m_dir.File("bad.reg");
+        WriteBytes(file, row.bytes);
+        ToolRun run = Run({"import", file});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find(file + ":" + std::to_string(row.line) + ":"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        std::string after = m_dir.File("after.reg");
+        ASSERT_EQ(Run({"export", after}).exitCode, 0);
+        EXPECT_TRUE(ReadBytes(after) == ReadBytes(before)) << "the store changed";
+    }
+}
