@@ -18,7 +18,7 @@ public:
         MessageIcon icon;
     };
 
-    // The next answers, in order. A box with only OK needs none.
+    // The answers to the next questions, in order; boxes with only OK take none.
     void Script(MessageAnswer answer) { m_answers.push_back(answer); }
     void Script(std::initializer_list<MessageAnswer> answers) {
         m_answers.insert(m_answers.end(), answers.begin(), answers.end());
@@ -26,14 +26,15 @@ public:
 
     MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon) override {
         m_shown.push_back(Shown{text, buttons, icon});
+        // A box with only OK has nothing to ask; it leaves the script alone.
+        if (buttons == MessageButtons::Ok) {
+            return MessageAnswer::Ok;
+        }
         if (!m_answers.empty()) {
             const MessageAnswer answer = m_answers.front();
             m_answers.pop_front();
             EXPECT_TRUE(Offers(buttons, answer)) << "scripted answer is not a button of the box: " << text;
             return answer;
-        }
-        if (buttons == MessageButtons::Ok) {
-            return MessageAnswer::Ok;
         }
         ADD_FAILURE() << "no answer scripted for: " << text;
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
