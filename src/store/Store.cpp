@@ -183,6 +183,9 @@ public:
     // The database of the present store file. `create`: make the file when it
     // is missing (writes); otherwise a missing file gives nullptr.
     sqlite3* Get(bool create) {
+        if (m_db != nullptr && m_depth > 0 && m_began) {
+            return m_db; // the file cannot change under an open transaction
+        }
         std::string path = StoreFilePath();
         struct stat info {};
         bool exists = FileExists(path, &info);
