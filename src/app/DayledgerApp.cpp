@@ -160,9 +160,8 @@ int CDayledgerApp::Run(int& argc, char** argv) {
         });
     }
 
-    if (!window->IsEnded()) {
-        QApplication::exec();
-    }
+    // Also when the start checks already ended the run: the end is queued.
+    QApplication::exec();
 
     const bool restart = window->State().RestartRequested();
     const bool russianNow = window->State().IsRussian();

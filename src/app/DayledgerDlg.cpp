@@ -119,6 +119,8 @@ void CDayledgerDlg::BuildControls() {
         }
         m_workList->setColumnCount(static_cast<int>(headers.size()));
         m_workList->setHeaderLabels(headers);
+        // The stored widths are taken as they are, the narrow "#" column included.
+        m_workList->header()->setMinimumSectionSize(1);
         m_workList->setContextMenuPolicy(Qt::CustomContextMenu);
         m_workList->installEventFilter(this);
     }
@@ -631,11 +633,17 @@ void CDayledgerDlg::EndMainWindow() {
     m_ended = true;
     m_timer.stop();
     CloseAboutBox();
-    // The icon leaves the tray with the window, and the current time is kept.
-    m_tray.reset();
-    m_state->OnDestroy();
     hide();
-    QCoreApplication::exit(0);
+    m_state->OnDestroy();
+    // The command may come from the tray's own menu, which must not be deleted
+    // under its feet: the icon goes and the run ends once this event is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tray.reset();
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void CDayledgerDlg::RunAboutBox() {

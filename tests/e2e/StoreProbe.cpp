@@ -1,0 +1,74 @@
+// Prepares and inspects the store of the end-to-end test through the store's
+// own API (the store named by DAYLEDGER_STORE).
+//
+//   e2e_store_probe seed <seconds-ago>   "CurTime" as written that long ago
+//   e2e_store_probe check <title>        today's log holds an entry <title>,
+//                                        "CurTask" names it, "CurTime" is newer than the seed
+
+#include "Clock.h"
+#include "Records.h"
+#include "Store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kSeedKey[] = "E2eProbe";
+
+int Seed(long long secondsAgo) {
+    // Never before today's midnight: a first launch of the day would ask first.
+    const TimeValue midnight = GetLocalMidnight(Now());
+    const TimeValue written = Now() - secondsAgo < midnight ? midnight : Now() - secondsAgo;
+    {
+        ScopedFakeClock clock(written);
+        SaveCurTime(false, true);
+    }
+    WriteStoreText(kSeedKey, "SeededCurTime", std::to_string(written), true);
+    return 0;
+}
+
+int Check(const std::string& title) {
+    int failures = 0;
+    WorkLog today;
+    LoadDayLog(Now(), today);
+    bool found = false;
+    for (const CTask& entry : today) {
+        std::printf("entry: %s\n", entry.m_title.c_str());
+        found = found || entry.m_title == title;
+    }
+    if (!found) {
+        std::printf("FAIL: no entry '%s' in today's log\n", title.c_str());
+        ++failures;
+    }
+    const std::string current = ReadStoreText("CurTask", "Name", "");
+    if (current != title) {
+        std::printf("FAIL: CurTask names '%s'\n", current.c_str());
+        ++failures;
+    }
+    TimeValue lastRun = 0;
+    bool firstLaunchToday = true;
+    LoadCurTime(lastRun, firstLaunchToday);
+    const TimeValue seeded = std::atoll(ReadStoreText(kSeedKey, "SeededCurTime", "0").c_str());
+    if (firstLaunchToday || lastRun <= seeded) {
+        std::printf("FAIL: CurTime %lld was not written again (seeded %lld)\n", static_cast<long long>(lastRun),
+                    static_cast<long long>(seeded));
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "seed" && argc == 3) {
+        return Seed(std::atoll(argv[2]));
+    }
+    if (command == "check" && argc == 3) {
+        return Check(argv[2]);
+    }
+    std::fprintf(stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title>\n");
+    return 2;
+}

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Drives the real program through its tray icon on a virtual X server with a
+# tray host: pick a task from the tray menu, exit through the menu, then read
+# the store. Run under xvfb-run; arguments: the program and the store probe.
+set -u
+
+PROGRAM=$1
+PROBE=$2
+TASK_TITLE=Dinner
+
+WORK=$(mktemp -d)
+APP_PID=
+TRAY_PID=
+cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "$TRAY_PID" ] && kill "$TRAY_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    if [ -f "$WORK/app.log" ]; then
+        echo "--- program output"
+        cat "$WORK/app.log"
+    fi
+    exit 1
+}
+
+# Polls a command until it succeeds; false after the timeout (seconds).
+wait_for() {
+    local timeout=$1
+    shift
+    local deadline=$((SECONDS + timeout))
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
+    done
+}
+
+# The program's own world: its store, its lock folder, English texts, and no
+# session bus, so the tray icon goes to the X tray host.
+export DAYLEDGER_STORE=$WORK/store.sqlite3
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LANG=C.UTF-8
+unset LC_ALL LC_MESSAGES DBUS_SESSION_BUS_ADDRESS
+
+# Not the first launch of the day, and no gap: the program starts quietly in the tray.
+"$PROBE" seed 300 || fail "cannot seed the store"
+
+trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
+TRAY_PID=$!
+panel_exists() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
+wait_for 20 panel_exists || fail "the tray host did not come up"
+
+"$PROGRAM" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+# The icon is the program's small window embedded in the tray host.
+ICON=
+find_icon() {
+    ICON=$(xwininfo -root -tree 2>/dev/null |
+        awk '/\("dayledger" "Dayledger"\)/ { split($(NF-1), size, /[x+]/); if (size[1] <= 64 && size[2] <= 64) { print $1, size[1], size[2], $NF; exit } }')
+    [ -n "$ICON" ]
+}
+wait_for 30 find_icon || fail "no tray icon"
+read -r ICON_ID ICON_W ICON_H ICON_POS <<<"$ICON"
+IFS=+ read -r _ ICON_X ICON_Y <<<"$ICON_POS"
+CLICK_X=$((ICON_X + ICON_W / 2))
+CLICK_Y=$((ICON_Y + ICON_H / 2))
+echo "tray icon $ICON_ID at $CLICK_X,$CLICK_Y"
+
+visible_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
+BEFORE=$(visible_windows)
+menu_open() { [ "$(visible_windows)" -gt "$BEFORE" ]; }
+menu_closed() { [ "$(visible_windows)" -le "$BEFORE" ]; }
+
+open_menu() {
+    xdotool mousemove "$CLICK_X" "$CLICK_Y"
+    sleep 0.2
+    xdotool click 3
+    wait_for 15 menu_open
+}
+
+# Menu: "Main window...", the tasks ("* Overtime", "* Dinner", ...), report, options, exit.
+open_menu || fail "the tray menu did not open"
+sleep 0.3
+xdotool key Down Down Down Return
+wait_for 15 menu_closed || fail "the tray menu did not close after choosing a task"
+
+# "Exit" is the last item: Up from nothing selected wraps round to it.
+sleep 0.5
+open_menu || fail "the tray menu did not open the second time"
+sleep 0.3
+xdotool key Up Return
+
+program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+wait_for 30 program_ended || fail "the program did not end after Exit"
+wait "$APP_PID"
+STATUS=$?
+APP_PID=
+[ "$STATUS" -eq 0 ] || fail "the program ended with status $STATUS"
+
+"$PROBE" check "$TASK_TITLE" || fail "the store does not hold what the tray menu did"
+echo "PASS"
