@@ -1,6 +1,7 @@
 #include "Monitors.h"
 
-#include <climits>
+#include "Settings.h"
+
 #include <ctime>
 
 namespace {
@@ -23,36 +24,13 @@ constexpr int kFreeTimeMessage = 2012;
 CMonitors::CMonitors(TimeValue startTime)
     : m_startTime(startTime), m_startDay(LocalFields(startTime).tm_mday), m_lastReminderTime(startTime) {}
 
-void CMonitors::ApplySaveTimeType(int type) {
-    switch (type) {
-    case 1:
-        m_savePeriod = 600;
-        break;
-    case 2:
-        m_savePeriod = 3600;
-        break;
-    default:
-        m_savePeriod = 60;
-        break;
-    }
-}
+void CMonitors::ApplySaveTimeType(int type) { m_savePeriod = GetSavePeriod(type); }
 
 void CMonitors::ApplyReportRemindType(int type) {
     m_reportRemindType = type;
-    switch (type) {
-    case 1:
-        m_reportInterval = 60;
-        break;
-    case 2:
-        m_reportInterval = 3600;
-        break;
-    case 3:
-        m_reportInterval = 1800;
-        break;
-    default:
-        m_reportInterval = INT_MAX;
+    m_reportInterval = GetReportRemindInterval(type);
+    if (type < 1 || type > 3) {
         m_reportArmed = false;
-        break;
     }
 }
 
