@@ -5,7 +5,8 @@
 
 #include <QLabel>
 
-CAboutDlg::CAboutDlg(const std::string& versionText, QWidget* parent, const DlDialog* dialog) : QDialog(parent) {
+CAboutDlg::CAboutDlg(const std::string& versionText, QWidget* parent, const DlDialog* dialog)
+    : QDialog(parent) {
     if (dialog == nullptr) {
         dialog = FindDialog(kDialogId);
     }

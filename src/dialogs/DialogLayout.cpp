@@ -54,8 +54,8 @@ void CDialogLayout::RecordControls(QWidget* dialog) {
             continue;
         }
         const QRect g = child->geometry();
-        m_children.push_back(ChildRecord{AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
-                                         child, 0, 0});
+        m_children.push_back(ChildRecord{
+            AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()}, child, 0, 0});
     }
     dialog->installEventFilter(this);
 }
@@ -80,7 +80,8 @@ void CDialogLayout::Reposition() {
         if (!record.widget) {
             continue;
         }
-        const AnchorRect r = ComputeAnchoredRect(record.rect, record.horizontal, record.vertical, m_initial, current);
+        const AnchorRect r =
+            ComputeAnchoredRect(record.rect, record.horizontal, record.vertical, m_initial, current);
         record.widget->setGeometry(r.left, r.top, r.Width(), r.Height());
     }
 }

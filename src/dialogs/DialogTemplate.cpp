@@ -45,7 +45,8 @@ bool TakesMnemonicFocus(int kind) {
 
 DialogUnits DialogUnits::FromFont(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     DialogUnits units;
     units.baseX = (width / 26 + 1) / 2;
     units.baseY = metrics.height();
@@ -185,7 +186,7 @@ QWidget* DialogTemplate::CreateControl(const DlControl& control) {
             auto* edit = new QPlainTextEdit(m_host);
             edit->setReadOnly(HasStyle(control, DL_STYLE_READONLY));
             edit->setVerticalScrollBarPolicy(HasStyle(control, DL_STYLE_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                                  : Qt::ScrollBarAlwaysOff);
+                                                                                 : Qt::ScrollBarAlwaysOff);
             edit->setTabChangesFocus(true);
             widget = edit;
         } else {

@@ -69,8 +69,8 @@ void ToolTips::Add(QWidget* control, const std::string& text) const {
     if (control == nullptr) {
         return;
     }
-    control->setToolTip(FormatToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                                      m_maxWidth));
+    control->setToolTip(
+        FormatToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), m_maxWidth));
 }
 
 bool ToolTips::Add(const DialogTemplate& dialog, int controlId, int messageId) const {

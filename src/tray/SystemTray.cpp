@@ -30,13 +30,14 @@ bool CSystemTray::Create(const QString& tip, const QIcon& icon, int menuId) {
     m_menuId = menuId;
     m_icon = std::make_unique<QSystemTrayIcon>(icon);
     m_icon->setToolTip(tip);
-    connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) {
-            OnLeftClick();
-        } else if (reason == QSystemTrayIcon::Context) {
-            OnRightClick();
-        }
-    });
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    OnLeftClick();
+                } else if (reason == QSystemTrayIcon::Context) {
+                    OnRightClick();
+                }
+            });
     return AddAgain();
 }
 

@@ -30,7 +30,8 @@ class AnchorGrowTest : public ::testing::TestWithParam<AnchorCase> {};
 
 TEST_P(AnchorGrowTest, MovesEdgesByAnchors) {
     const AnchorCase& c = GetParam();
-    const AnchorRect got = ComputeAnchoredRect({100, 20, 150, 40}, c.horizontal, c.vertical, {200, 100}, {400, 150});
+    const AnchorRect got =
+        ComputeAnchoredRect({100, 20, 150, 40}, c.horizontal, c.vertical, {200, 100}, {400, 150});
     EXPECT_EQ(got.left, c.expected.left);
     EXPECT_EQ(got.top, c.expected.top);
     EXPECT_EQ(got.right, c.expected.right);

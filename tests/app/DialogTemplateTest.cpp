@@ -55,9 +55,9 @@ struct KindCase {
 TEST(DialogUnits, MapEdgesWithRounding) {
     const DialogUnits units{6, 13};
     EXPECT_EQ(units.ToPixelsX(4), 6);
-    EXPECT_EQ(units.ToPixelsX(1), 2);  // 1.5 rounds up
+    EXPECT_EQ(units.ToPixelsX(1), 2); // 1.5 rounds up
     EXPECT_EQ(units.ToPixelsY(8), 13);
-    EXPECT_EQ(units.ToPixelsY(3), 5);  // 4.875
+    EXPECT_EQ(units.ToPixelsY(3), 5); // 4.875
     EXPECT_EQ(units.ToPixelsY(-3), -5);
     // Edges, not sizes, are mapped: neighbours meet without gaps.
     EXPECT_EQ(units.ToPixels(1, 1, 1, 1), QRect(2, 2, 1, 1));
@@ -76,7 +76,8 @@ TEST(DialogUnits, ComeFromTheFontMetrics) {
     EXPECT_GT(a.baseX, 0);
     EXPECT_GT(b.baseX, a.baseX);
     // The average width of the 52 letters, rounded.
-    const int letters = QFontMetrics(large).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = QFontMetrics(large).horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     EXPECT_LE(std::abs(b.baseX * 52 - letters), 52);
 }
 
@@ -88,10 +89,10 @@ protected:
 
 TEST_F(DialogTemplateTest, EachControlKindBecomesItsWidget) {
     const KindCase cases[] = {
-        {1040, "QLabel"},         {1005, "QLineEdit"},   {1006, "QPlainTextEdit"}, {1007, "QComboBox"},
-        {1009, "QComboBox"},      {1001, "QTreeWidget"}, {1002, "QTreeWidget"},    {1003, "QListWidget"},
-        {1027, "QDateEdit"},      {1028, "QTimeEdit"},   {1056, "QRadioButton"},   {1065, "QCheckBox"},
-        {1034, "QPushButton"},    {1, "QPushButton"},    {2, "QPushButton"},
+        {1040, "QLabel"},      {1005, "QLineEdit"},   {1006, "QPlainTextEdit"}, {1007, "QComboBox"},
+        {1009, "QComboBox"},   {1001, "QTreeWidget"}, {1002, "QTreeWidget"},    {1003, "QListWidget"},
+        {1027, "QDateEdit"},   {1028, "QTimeEdit"},   {1056, "QRadioButton"},   {1065, "QCheckBox"},
+        {1034, "QPushButton"}, {1, "QPushButton"},    {2, "QPushButton"},
     };
     for (const KindCase& c : cases) {
         QWidget* widget = dialog.Control(c.id);
@@ -231,10 +232,12 @@ TEST(DialogTemplateTables, EveryProgramDialogBuilds) {
         for (int i = 0; i < resource->controlCount; ++i) {
             const DlControl& control = resource->controls[i];
             if (control.id > 0) {
-                EXPECT_NE(dialog.Control(control.id), nullptr) << "dialog " << id << " control " << control.id;
+                EXPECT_NE(dialog.Control(control.id), nullptr)
+                    << "dialog " << id << " control " << control.id;
             }
         }
-        EXPECT_EQ(host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), resource->controlCount) << id;
+        EXPECT_EQ(host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), resource->controlCount)
+            << id;
     }
 }
 

@@ -2,9 +2,9 @@
 #include "QtMessageBoxes.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ struct BoxCase {
 };
 
 const BoxCase kBoxCases[] = {
-    {"OkInformation", MessageButtons::Ok, MessageIcon::Information, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
-     QMessageBox::Information},
+    {"OkInformation", MessageButtons::Ok, MessageIcon::Information, QMessageBox::Ok, QMessageBox::Ok,
+     QMessageBox::Ok, QMessageBox::Information},
     {"YesNoQuestion", MessageButtons::YesNo, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,
      QMessageBox::Yes, QMessageBox::No, QMessageBox::Question},
     {"YesNoCancelExclamation", MessageButtons::YesNoCancel, MessageIcon::Exclamation,
@@ -59,7 +59,8 @@ TEST(QtMessageBoxes, AskReturnsTheButtonPressed) {
     PressWhenShown(QMessageBox::No);
     EXPECT_EQ(boxes.Ask("Split?", MessageButtons::YesNo, MessageIcon::Question), MessageAnswer::No);
     PressWhenShown(QMessageBox::Cancel);
-    EXPECT_EQ(boxes.Ask("Report?", MessageButtons::YesNoCancel, MessageIcon::Question), MessageAnswer::Cancel);
+    EXPECT_EQ(boxes.Ask("Report?", MessageButtons::YesNoCancel, MessageIcon::Question),
+              MessageAnswer::Cancel);
     PressWhenShown(QMessageBox::Yes);
     EXPECT_EQ(boxes.Ask("Report?", MessageButtons::YesNoCancel, MessageIcon::Question), MessageAnswer::Yes);
     PressWhenShown(QMessageBox::Ok);

@@ -1,5 +1,5 @@
-#include "Resources.h"
 #include "SystemTray.h"
+#include "Resources.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,8 +14,13 @@
 namespace {
 
 const DlMenuItem kItems[] = {
-    {32771, "Main window..."}, {0, nullptr},  {32772, "Generate Report..."}, {0, nullptr},
-    {33005, "Program Options..."}, {0, nullptr}, {32773, "Exit"},
+    {32771, "Main window..."},
+    {0, nullptr},
+    {32772, "Generate Report..."},
+    {0, nullptr},
+    {33005, "Program Options..."},
+    {0, nullptr},
+    {32773, "Exit"},
 };
 const DlMenu kTrayMenu = {129, "Menu", kItems, static_cast<int>(std::size(kItems))};
 
@@ -55,9 +60,9 @@ TEST(TrayMenu, TasksGoBeforeTheReportItemWithTheCurrentOneChecked) {
     state.currentTask = 1;
     const auto menu = CSystemTray::BuildMenu(&kTrayMenu, state);
     EXPECT_EQ(Describe(*menu),
-              (Lines{"32771 Main window...", "-", "32800 * Overhead", "32801 Build server [x]", "32802 build server",
-                     "32803 R&&D", "-", "32772 Generate Report...", "-", "33005 Program Options...", "-",
-                     "32773 Exit"}));
+              (Lines{"32771 Main window...", "-", "32800 * Overhead", "32801 Build server [x]",
+                     "32802 build server", "32803 R&&D", "-", "32772 Generate Report...", "-",
+                     "33005 Program Options...", "-", "32773 Exit"}));
     EXPECT_EQ(menu->defaultAction()->data().toInt(), 32771);
 }
 
@@ -76,8 +81,9 @@ TEST(TrayMenu, DisabledCommandsAreGreyedOut) {
     state.taskTitles = {"a"};
     state.disabledCommands = {32772, 33005};
     const auto menu = CSystemTray::BuildMenu(&kTrayMenu, state);
-    EXPECT_EQ(Describe(*menu), (Lines{"32771 Main window...", "-", "32800 a", "-", "32772 Generate Report... (off)",
-                                      "-", "33005 Program Options... (off)", "-", "32773 Exit"}));
+    EXPECT_EQ(Describe(*menu),
+              (Lines{"32771 Main window...", "-", "32800 a", "-", "32772 Generate Report... (off)", "-",
+                     "33005 Program Options... (off)", "-", "32773 Exit"}));
 }
 
 TEST(TrayMenu, NoMenuResourceGivesAnEmptyMenu) {

@@ -1,6 +1,6 @@
+#include "ToolTips.h"
 #include "DialogTemplate.h"
 #include "Resources.h"
-#include "ToolTips.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -17,7 +17,8 @@ QStringList Words(const QString& text) {
 
 TEST(ToolTips, LongTextIsWrappedToTheMaximumWidthKeepingWordsAndBreaks) {
     const QString text = QStringLiteral(
-        "List of work tasks done.\nCurrent task is marked with the '==>' symbol.\nYou can change/edit list of work "
+        "List of work tasks done.\nCurrent task is marked with the '==>' symbol.\nYou can change/edit list "
+        "of work "
         "tasks for today only, and this sentence goes on long enough to need several lines of its own.");
     const QFontMetrics metrics(QToolTip::font());
     const QString wrapped = WrapToolTipLines(text, metrics, 300);
