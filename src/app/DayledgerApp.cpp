@@ -160,8 +160,11 @@ int CDayledgerApp::Run(int& argc, char** argv) {
         });
     }
 
-    // Also when the start checks already ended the run: the end is queued.
-    QApplication::exec();
+    // An end asked for during the start checks may already have been handled
+    // by the event loop of a message box.
+    if (!window->IsRunFinished()) {
+        QApplication::exec();
+    }
 
     const bool restart = window->State().RestartRequested();
     const bool russianNow = window->State().IsRussian();

@@ -641,6 +641,7 @@ void CDayledgerDlg::EndMainWindow() {
         this,
         [this] {
             m_tray.reset();
+            m_runFinished = true;
             QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);

@@ -40,6 +40,8 @@ public:
     CDayledgerState& State() { return *m_state; }
     // The run of the main window has ended (Exit, day change, language switch, end of session).
     bool IsEnded() const { return m_ended; }
+    // The end has gone through the event loop: there is nothing left to run.
+    bool IsRunFinished() const { return m_runFinished; }
     // Another copy of the program asked for the window.
     void OnShowRequest();
     // Logout, shutdown or a termination signal: the full save, then the run ends.
@@ -130,5 +132,6 @@ private:
     qint64 m_lastPickedDay = 0;   // the picker's date when it was last handled
     int m_ownStateChanges = 0;    // window state changes made by us, not the user
     bool m_ended = false;
+    bool m_runFinished = false;
     bool m_traceStartup = false;
 };
