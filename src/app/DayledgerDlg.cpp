@@ -73,13 +73,16 @@ constexpr int32_t kShowMaximized = 3;
 
 } // namespace
 
-CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, QWidget* parent)
+CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, QWidget* parent)
     : QDialog(parent), m_idleQuery(std::move(idleQuery)) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(LoadProgramIcon(kProgramIconId));
-    m_boxes = std::make_unique<QtMessageBoxes>(this);
-    m_state = std::make_unique<CDayledgerState>(*this, *m_boxes);
+    if (boxes == nullptr) {
+        m_qtBoxes = std::make_unique<QtMessageBoxes>(this);
+        boxes = m_qtBoxes.get();
+    }
+    m_state = std::make_unique<CDayledgerState>(*this, *boxes);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
     BuildControls();

@@ -31,7 +31,8 @@ public:
     using IdleQuery = std::function<int32_t()>;
 
     // `idleQuery` answers the idle time of the desktop for each tick (-1: unknown).
-    explicit CDayledgerDlg(IdleQuery idleQuery, QWidget* parent = nullptr);
+    // Message boxes are Qt's unless `boxes` (kept by the caller) answers them.
+    explicit CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes = nullptr, QWidget* parent = nullptr);
     ~CDayledgerDlg() override;
 
     // Loads everything and runs the start checks (they may ask the user).
@@ -111,7 +112,7 @@ private:
     // Runs `call` after the current event, unless the run has ended by then.
     void Queue(std::function<void()> call);
 
-    std::unique_ptr<QtMessageBoxes> m_boxes;
+    std::unique_ptr<QtMessageBoxes> m_qtBoxes;
     std::unique_ptr<CDayledgerState> m_state;
     IdleQuery m_idleQuery;
     QWidget* m_client = nullptr;

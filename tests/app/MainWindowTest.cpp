@@ -1,0 +1,263 @@
+// The main window on a prepared store: what the day view shows and which
+// controls are enabled, driven through the widgets themselves.
+
+#include "ControlIds.h"
+#include "DayledgerDlg.h"
+#include "FakeMessageBoxes.h"
+#include "Records.h"
+#include "Resources.h"
+#include "Store.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> RowTexts(const QTreeWidget* list, int row) {
+    std::vector<std::string> texts;
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    for (int column = 0; item != nullptr && column < list->columnCount(); ++column) {
+        texts.push_back(item->text(column).toStdString());
+    }
+    return texts;
+}
+
+void SelectOnly(QTreeWidget* list, std::initializer_list<int> rows) {
+    list->clearSelection();
+    for (int row : rows) {
+        list->topLevelItem(row)->setSelected(true);
+    }
+}
+
+void ChooseDay(QComboBox* selector, int index) {
+    selector->setCurrentIndex(index);
+    emit selector->activated(index);
+}
+
+CTask Entry(const std::string& title, int type, int predefined, TimeValue start, const std::string& comments = "") {
+    return CTask(predefined, "", title, comments, type, start);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // Friday, 12 March 2010, 13:30 in Berlin.
+    const TimeValue kNow = LocalTime(2010, 3, 12, 13, 30);
+    const TimeValue kYesterday = kNow - 86400;
+
+    void SetUp() override {
+        setenv("DAYLEDGER_STORE", m_dir.File("store.sqlite3").c_str(), 1);
+        CloseStore();
+        ASSERT_TRUE(LoadEnglishModule());
+        SelectEnglish(true);
+        SetMessageSource(&ActiveMessageSource());
+    }
+
+    void TearDown() override {
+        m_window.reset();
+        CloseStore();
+        unsetenv("DAYLEDGER_STORE");
+    }
+
+    // Today: Coding 09:00, Dinner 12:00, the end of work; yesterday two
+    // entries; the program last ran a minute ago, so nothing is asked at start.
+    void SeedStore(bool allowEditAnyDay = false) {
+        WorkLog today{Entry("Coding", kTaskWork, 0, LocalTime(2010, 3, 12, 9, 0), "line one\r\nline two"),
+                      Entry("Dinner", kTaskNonWork, 1, LocalTime(2010, 3, 12, 12, 0)),
+                      Entry("Ending of work", kTaskNonWork, 1, LocalTime(2010, 3, 12, 13, 0))};
+        SaveTodayLog(today, false, true, true);
+        WorkLog yesterday{Entry("Review", kTaskWork, 0, LocalTime(2010, 3, 11, 8, 15)),
+                          Entry("Testing", kTaskWork, 0, LocalTime(2010, 3, 11, 10, 45)),
+                          Entry("Ending of work", kTaskNonWork, 1, LocalTime(2010, 3, 11, 17, 0))};
+        SaveViewedDayLog(yesterday, true);
+        SaveCurrentTask(&today[1], true);
+        {
+            ScopedFakeClock earlier(kNow - 60);
+            SaveCurTime(false, true);
+        }
+        if (allowEditAnyDay) {
+            WriteStoreNumber("Special", "AllowEditAnyDay", 1, true);
+        }
+    }
+
+    CDayledgerDlg& Start() {
+        m_window = std::make_unique<CDayledgerDlg>([] { return -1; }, &m_boxes);
+        m_window->Initialise(StartOptions{false, true, false});
+        // Ticks are the monitors' business; here the day view is looked at as it stands.
+        m_window->Timer().stop();
+        QCoreApplication::processEvents();
+        return *m_window;
+    }
+
+    bool Enabled(int id) const { return m_window->Button(id)->isEnabled(); }
+
+    TempDir m_dir;
+    ScopedFakeClock m_clock{kNow};
+    FakeMessageBoxes m_boxes;
+    std::unique_ptr<CDayledgerDlg> m_window;
+};
+
+TEST_F(MainWindowTest, DaySelectorNamesTheFourDays) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    QComboBox* selector = window.DaySelector();
+    ASSERT_EQ(selector->count(), 4);
+    EXPECT_EQ(selector->itemText(0).toStdString(), "Today, 12.03.2010 (Friday)");
+    EXPECT_EQ(selector->itemText(1).toStdString(), "Yesterday, 11.03.2010 (Thursday)");
+    EXPECT_EQ(selector->itemText(2).toStdString(), "The day before yesterday, 10.03.2010 (Wednesday)");
+    EXPECT_EQ(selector->itemText(3).toStdString(), "Other day (Friday, 12.03.2010)");
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+}
+
+TEST_F(MainWindowTest, WorkListShowsTodayWithTheCurrentEntryMarked) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    QTreeWidget* list = window.WorkList();
+    ASSERT_EQ(list->columnCount(), 5);
+    const QTreeWidgetItem* header = list->headerItem();
+    EXPECT_EQ(header->text(0).toStdString(), "#");
+    EXPECT_EQ(header->text(1).toStdString(), "Task title");
+    EXPECT_EQ(header->text(4).toStdString(), "Comments");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(RowTexts(list, 0), (std::vector<std::string>{"1", "Coding", "09 : 00", "03 : 00", "line one line two"}));
+    EXPECT_EQ(RowTexts(list, 1), (std::vector<std::string>{"2", "==> Dinner", "12 : 00", "01 : 30", ""}));
+    // The end of work follows the present minute; it has no duration.
+    EXPECT_EQ(RowTexts(list, 2), (std::vector<std::string>{"3", "Ending of work", "13 : 30", "", ""}));
+    EXPECT_FALSE(window.TotalsLine()->text().isEmpty());
+    EXPECT_NE(window.TaskCombo()->currentText().toStdString().find("==> * Dinner"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, EarlierDayShowsNoCurrentEntry) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    ChooseDay(window.DaySelector(), 1);
+    QTreeWidget* list = window.WorkList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(RowTexts(list, 0), (std::vector<std::string>{"1", "Review", "08 : 15", "02 : 30", ""}));
+    EXPECT_EQ(RowTexts(list, 1), (std::vector<std::string>{"2", "Testing", "10 : 45", "06 : 15", ""}));
+    EXPECT_EQ(RowTexts(list, 2), (std::vector<std::string>{"3", "Ending of work", "17 : 00", "", ""}));
+
+    // A day without records shows an empty list.
+    ChooseDay(window.DaySelector(), 2);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, EnablingRulesForToday) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    QTreeWidget* list = window.WorkList();
+    struct Case {
+        const char* name;
+        std::initializer_list<int> rows;
+        bool remove;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, false},
+        {"one entry", {0}, true},
+        {"two entries", {0, 1}, true},
+        {"the end of work alone", {2}, false},
+        {"every row with the end of work", {0, 1, 2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectOnly(list, c.rows);
+        EXPECT_EQ(Enabled(kIdcMainRemove), c.remove);
+        EXPECT_TRUE(window.TaskCombo()->isEnabled());
+        EXPECT_TRUE(Enabled(kIdcMainSelect));
+        EXPECT_FALSE(window.DatePicker()->isEnabled());
+        // Their dialogs are not there yet.
+        EXPECT_FALSE(Enabled(kIdcMainEdit));
+        EXPECT_FALSE(Enabled(kIdcMainTasks));
+        EXPECT_TRUE(Enabled(kIdcMainCopy));
+    }
+}
+
+TEST_F(MainWindowTest, EnablingRulesForAnEarlierDay) {
+    for (const bool allowEditAnyDay : {false, true}) {
+        SCOPED_TRACE(allowEditAnyDay ? "editing any day allowed" : "editing other days not allowed");
+        CloseStore();
+        unlink(m_dir.File("store.sqlite3").c_str());
+        SeedStore(allowEditAnyDay);
+        CDayledgerDlg& window = Start();
+        ChooseDay(window.DaySelector(), 1);
+        EXPECT_FALSE(window.TaskCombo()->isEnabled());
+        EXPECT_FALSE(Enabled(kIdcMainSelect));
+        EXPECT_FALSE(window.DatePicker()->isEnabled());
+        SelectOnly(window.WorkList(), {1});
+        EXPECT_EQ(Enabled(kIdcMainRemove), allowEditAnyDay);
+
+        ChooseDay(window.DaySelector(), 3);
+        EXPECT_TRUE(window.DatePicker()->isEnabled());
+        // The picker shows today: the other-day choice is today, so selecting is allowed.
+        EXPECT_TRUE(window.TaskCombo()->isEnabled());
+        m_window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, FutureDateInThePickerIsRefused) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    ChooseDay(window.DaySelector(), 3);
+    window.DatePicker()->setDate(QDate(2010, 3, 13));
+    emit window.DatePicker()->editingFinished();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(m_boxes.ShownBoxes().back().text, "Selected day is in the future.");
+    EXPECT_EQ(window.DatePicker()->date(), QDate(2010, 3, 12));
+    EXPECT_EQ(window.WorkList()->topLevelItemCount(), 3);
+}
+
+TEST_F(MainWindowTest, PickingAnEarlierDateShowsThatDay) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    ChooseDay(window.DaySelector(), 3);
+    window.DatePicker()->setDate(QDate(2010, 3, 11));
+    emit window.DatePicker()->editingFinished();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(window.DaySelector()->itemText(3).toStdString(), "Other day (Thursday, 11.03.2010)");
+    ASSERT_EQ(window.WorkList()->topLevelItemCount(), 3);
+    EXPECT_EQ(RowTexts(window.WorkList(), 0)[1], "Review");
+    EXPECT_FALSE(window.TaskCombo()->isEnabled());
+}
+
+TEST_F(MainWindowTest, SelectButtonSwitchesAndStoresTheTask) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    QComboBox* combo = window.TaskCombo();
+    const int support = combo->findText(QStringLiteral("* Technical support"));
+    ASSERT_GE(support, 0);
+    combo->setCurrentIndex(support);
+    window.Button(kIdcMainSelect)->click();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+    ASSERT_EQ(window.WorkList()->topLevelItemCount(), 4);
+    EXPECT_EQ(RowTexts(window.WorkList(), 2)[1], "==> Technical support");
+    EXPECT_EQ(RowTexts(window.WorkList(), 2)[2], "13 : 30");
+
+    WorkLog stored;
+    LoadDayLog(kNow, stored);
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[2].m_title, "Technical support");
+}
+
+TEST_F(MainWindowTest, CloseButtonHidesTheWindow) {
+    SeedStore();
+    CDayledgerDlg& window = Start();
+    window.State().OnShowMainWindow();
+    ASSERT_TRUE(window.isVisible());
+    window.Button(kIdOk)->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.State().IsHidden());
+    EXPECT_FALSE(window.IsEnded());
+}
+
+} // namespace
