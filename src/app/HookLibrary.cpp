@@ -21,7 +21,11 @@ std::vector<std::string> CHookLibrary::DefaultCandidates() {
     const std::string program = DiagnosticLog::ProgramFilePath();
     const size_t slash = program.find_last_of('/');
     if (slash != std::string::npos) {
-        candidates.push_back(program.substr(0, slash + 1) + kHookFile);
+        const std::string folder = program.substr(0, slash + 1);
+        candidates.push_back(folder + kHookFile);
+#ifdef DAYLEDGER_RELATIVE_LIBDIR
+        candidates.push_back(folder + DAYLEDGER_RELATIVE_LIBDIR + "/" + kHookFile);
+#endif
     }
 #ifdef DAYLEDGER_INSTALL_LIBDIR
     candidates.push_back(std::string(DAYLEDGER_INSTALL_LIBDIR) + "/" + kHookFile);
