@@ -52,6 +52,12 @@ int ReadPart(const std::string& key, const char* name, int fallback, int low, in
     return value >= low && value <= high ? value : fallback;
 }
 
+int DaysInMonth(int year, int month) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 // Start time from the stored "From_" values, missing parts taken from `fallback`.
 TimeValue ReadStart(const std::string& key, TimeValue fallback) {
     CalendarFields now;
@@ -59,6 +65,13 @@ TimeValue ReadStart(const std::string& key, TimeValue fallback) {
     int year = ReadPart(key, "From_Year", now.year, 1900, 9999);
     int month = ReadPart(key, "From_Month", now.month, 1, 12);
     int day = ReadPart(key, "From_Day", now.day, 1, 31);
+    if (day > DaysInMonth(year, month)) {
+        // 30 February would roll over into March: the date as a whole is
+        // not a date, so all of it counts as missing.
+        year = now.year;
+        month = now.month;
+        day = now.day;
+    }
     int hour = ReadPart(key, "From_Hour", now.hour, 0, 23);
     int minute = ReadPart(key, "From_Min", now.minute, 0, 59);
     return MakeTimeValue(year, month, day, hour, minute, 0);

@@ -65,8 +65,9 @@ void LoadSettings(Settings& settings, RunState& state) {
     }
     settings.remindOnLaunch = ReadFlag("Options", "RemindOnLaunch", false);
     settings.remindOnMonday = ReadFlag("Options", "RemindOnMonday", true);
-    // The report time record is flushed by the rule of its family, which
-    // depends on "FlushReg" read below; until then the default (on) holds.
+    // A missing or invalid report time is replaced by today's date at once,
+    // flushed as "FlushReg" says; that value is read here ahead of its turn
+    // so the first write of a run already follows the user's choice.
     LoadReportTime(settings.remindOnMonday, ReadFlag("Options", "FlushReg", true), state.lastReportDate,
                    state.reportReminderArmed);
     settings.saveTimeType = ReadStoreNumber("Options", "SaveTimeType", 0);

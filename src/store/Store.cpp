@@ -602,17 +602,16 @@ bool StoreTransaction::Commit() {
         } else if (!ok) {
             Exec(db, "ROLLBACK");
         } else {
-            // A flushed transaction syncs the write-ahead log at its commit,
-            // which makes it and every earlier commit durable.
-            if (con.m_durable) {
-                Exec(db, "PRAGMA synchronous=FULL");
-            }
             ok = Exec(db, "COMMIT");
             if (!ok) {
                 Exec(db, "ROLLBACK");
-            }
-            if (con.m_durable) {
-                Exec(db, "PRAGMA synchronous=NORMAL");
+            } else if (con.m_durable) {
+                // Commits do not sync the write-ahead log by themselves (a
+                // crash of the program loses nothing, one of the machine may).
+                // A flush checkpoints: the log is synced, copied into the
+                // database file and that is synced too, so this commit and
+                // every earlier one are on disk.
+                Exec(db, "PRAGMA wal_checkpoint(FULL)");
             }
         }
     }

@@ -4,6 +4,8 @@
 #include "Store.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <unistd.h>
 #include <climits>
 #include <strings.h>
 #include <cstdio>
@@ -62,7 +64,10 @@ bool ParseNumber(const std::string& text, int32_t& number) {
     }
     errno = 0;
     char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 0);
+    // Decimal, or hexadecimal with "0x" as registry numbers are often written;
+    // a leading zero does not make it octal.
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    long long value = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
     if (errno != 0 || *end != '\0' || value < INT32_MIN || value > static_cast<long long>(UINT32_MAX)) {
         return false;
     }
@@ -108,6 +113,9 @@ int Set(const std::string& key, const std::string& name, const std::string& kind
         }
     } else if (kind == "--text") {
         value.kind = StoreValueKind::Text;
+        if (!IsValidUtf8(data)) {
+            return Fail("the text is not UTF-8: " + data);
+        }
         value.text = data;
     } else {
         return Fail(std::string("expected --number or --text\n") + kUsage);
@@ -185,11 +193,33 @@ std::string KeyArg(const char* arg) {
     return key;
 }
 
+// A store file that exists but cannot be read must not look like an empty store.
+bool StoreFileUsable() {
+    const std::string path = StoreFilePath();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        return true; // no store yet: an empty one
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        Fail("the store " + path + " is not a file");
+        return false;
+    }
+    if (::access(path.c_str(), R_OK | W_OK) != 0) {
+        Fail("cannot open the store " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
     int result = -1;
+    if (command != "--help" && command != "-h" && !command.empty() && !StoreFileUsable()) {
+        return 1;
+    }
     if (command == "list" && argc <= 3) {
         result = List(argc == 3 ? KeyArg(argv[2]) : "");
     } else if (command == "get" && argc == 4) {

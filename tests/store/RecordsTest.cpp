@@ -123,6 +123,37 @@ TEST_F(RecordsTest, OutOfRangeStartPartsCountAsMissing) {
     }
 }
 
+// A day the month does not have would roll over into the next month (and a
+// later save of that day would then rewrite the wrong day): the stored date
+// counts as missing as a whole.
+TEST_F(RecordsTest, DayBeyondTheMonthCountsAsMissingDate) {
+    struct Row {
+        const char* label;
+        int32_t year, month, day;
+        TimeValue expected; // now is 2010-04-15 14:20
+    };
+    const Row rows[] = {
+        {"30 February", 2010, 2, 30, LocalTime(2010, 4, 15, 9, 5)},
+        {"29 February of a common year", 2010, 2, 29, LocalTime(2010, 4, 15, 9, 5)},
+        {"31 April", 2010, 4, 31, LocalTime(2010, 4, 15, 9, 5)},
+        {"29 February of a leap year", 2012, 2, 29, LocalTime(2012, 2, 29, 9, 5)},
+        {"31 December", 2009, 12, 31, LocalTime(2009, 12, 31, 9, 5)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string key = "WorkDone\\2010\\04\\15\\Task0";
+        SaveWorkLogEntry(CTask(0, "", "Entry", "", kTaskWork, LocalTime(2010, 4, 15, 0, 0)), 0);
+        WriteStoreNumber(key, "From_Year", row.year, false);
+        WriteStoreNumber(key, "From_Month", row.month, false);
+        WriteStoreNumber(key, "From_Day", row.day, false);
+        WriteStoreNumber(key, "From_Hour", 9, false);
+        WriteStoreNumber(key, "From_Min", 5, false);
+        CTask entry;
+        ASSERT_TRUE(LoadWorkLogEntry(entry, 0));
+        EXPECT_EQ(entry.GetStart(), row.expected);
+    }
+}
+
 TEST_F(RecordsTest, DayRecordLayoutAndRewrite) {
     WorkLog day{CTask(0, "x1", "Coding", "line 1\r\nline 2", kTaskWork, LocalTime(2010, 3, 5, 9, 5)),
                 CTask(0, "", "Обед", "", kTaskNonWork, LocalTime(2010, 3, 5, 13, 0)),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -134,6 +135,14 @@ TEST_F(StoreToolTest, InspectsAndEditsTheStore) {
         EXPECT_FALSE(run.err.empty());
     }
     EXPECT_EQ(ReadStoreNumber("Window", "WndR", 77), 77);
+    // A leading zero is decimal, not octal.
+    EXPECT_EQ(Run({"set", "Window", "WndB", "--number", "010"}).exitCode, 0);
+    EXPECT_EQ(ReadStoreNumber("Window", "WndB", 0), 10);
+    // Texts are UTF-8; other bytes would not survive an export.
+    ToolRun latin1 = Run({"set", "Report", "WorkerName", "--text", "Ren\xe9"});
+    EXPECT_NE(latin1.exitCode, 0);
+    EXPECT_NE(latin1.err.find("UTF-8"), std::string::npos);
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Сидоров");
 
     EXPECT_EQ(Run({"delete", "Window", "WndL"}).exitCode, 0);
     EXPECT_EQ(ReadStoreNumber("Window", "WndL", 77), 77);
@@ -253,5 +262,16 @@ TEST_F(StoreToolTest, MalformedImportChangesNothingAndNamesFileAndLine) {
         std::string after = m_dir.File("after.reg");
         ASSERT_EQ(Run({"export", after}).exitCode, 0);
         EXPECT_TRUE(ReadBytes(after) == ReadBytes(before)) << "the store changed";
+    }
+}
+
+TEST_F(StoreToolTest, AStoreThatCannotBeOpenedIsAnErrorNotAnEmptyStore) {
+    ASSERT_EQ(mkdir(m_store.c_str(), 0700), 0); // the store's name is taken by a folder
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list"}, {"get", "Window", "WndL"}, {"export", m_dir.File("x.reg")}}) {
+        ToolRun run = Run(command);
+        EXPECT_NE(run.exitCode, 0) << command[0];
+        EXPECT_NE(run.err.find(m_store), std::string::npos) << command[0] << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << command[0];
     }
 }
