@@ -128,13 +128,6 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     ReadStoreNumber("Options", "Russian", 1);
     TellStoreRecovery(*window, russian);
 
-    StartOptions options;
-    options.popup = m_commandLine.Popup();
-    options.englishModule = englishModule;
-    options.russian = russian;
-    window->Initialise(options);
-    TellStoreRecovery(*window, russian);
-
     instance.SetShowHandler([&window] {
         if (window) {
             window->OnShowRequest();
@@ -159,6 +152,15 @@ int CDayledgerApp::Run(int& argc, char** argv) {
             }
         });
     }
+
+    // The start checks may ask the user; a signal, a logout or another copy
+    // arriving meanwhile is already looked after.
+    StartOptions options;
+    options.popup = m_commandLine.Popup();
+    options.englishModule = englishModule;
+    options.russian = russian;
+    window->Initialise(options);
+    TellStoreRecovery(*window, russian);
 
     // An end asked for during the start checks may already have been handled
     // by the event loop of a message box.

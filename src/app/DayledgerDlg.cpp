@@ -225,6 +225,9 @@ void CDayledgerDlg::ConnectControls() {
 }
 
 void CDayledgerDlg::Initialise(const StartOptions& options) {
+    if (m_ended) {
+        return; // ended (a signal) before it started: nothing was loaded, nothing is saved
+    }
     m_traceStartup = StartupTrace::Enabled();
     BuildMenu();
     m_state->Initialise(options);
@@ -275,7 +278,7 @@ void CDayledgerDlg::OnShowRequest() {
     if (!m_state->IsBusy()) {
         m_state->OnShowMainWindow();
     }
-    BringToFront();
+    m_state->BringToFront();
 }
 
 void CDayledgerDlg::OnEndSession() {
@@ -526,7 +529,9 @@ void CDayledgerDlg::BringToFront() {
 }
 
 void CDayledgerDlg::RestoreWindow() {
-    showNormal();
+    // Out of the tray or the taskbar, but a maximised window stays maximised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
 }
 
 void CDayledgerDlg::ShowMaximized() {

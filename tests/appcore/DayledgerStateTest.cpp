@@ -530,3 +530,68 @@ TEST_F(DayledgerStateTest, ReportReminderAtLaunchAndCancelDisarmsTheDailyOne) {
     Tick(120);
     EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u);
 }
+
+TEST_F(DayledgerStateTest, RefusedFutureDateLeavesTheShownDayInCharge) {
+    StoreDay({Entry("Old 1", Morning() - 2 * 86400 - 3600), Entry("Old 2", Morning() - 2 * 86400 - 1800),
+              Entry("Ending of work", Morning() - 2 * 86400, kTaskNonWork)});
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_view.picker = Morning() - 2 * 86400;
+    m_state->OnDaySelected(3);
+    ASSERT_FALSE(m_state->ShowsToday());
+    m_view.picker = Morning() + 86400;
+    m_state->OnPickerClosed();
+    EXPECT_EQ(LastBox(), "Selected day is in the future.");
+    EXPECT_FALSE(m_state->ShowsToday());
+    EXPECT_TRUE(IsSameDay(m_view.picker, Morning() - 2 * 86400));
+    EXPECT_EQ(m_view.rows.at(0).at(1), "Old 1");
+    EXPECT_FALSE(m_view.controls.select);
+    // A tick refreshes the shown day, not today's log.
+    Tick(61);
+    EXPECT_EQ(m_view.rows.at(2).at(2), "09 : 00");
+    EXPECT_EQ(m_view.totals, "Work: 01 hr 00 min,  Non-work: 00 hr 00 min,  Overtime: 00 hr 00 min");
+    EXPECT_EQ(m_state->GetRunState().todayLog.size(), 2u);
+}
+
+TEST_F(DayledgerStateTest, PickingAnotherDayKeepsAnUnsavedRemovalOfToday) {
+    StartLater({Entry("A", Morning() - 3600), Entry("B", Morning() - 1800),
+                Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnDaySelected(3); // the picker shows today
+    ASSERT_TRUE(m_state->ShowsToday());
+    m_view.selected = {0};
+    m_boxes.Script(MessageAnswer::Yes);
+    m_state->OnRemove();
+    m_view.picker = Morning() - 86400;
+    m_state->OnPickerClosed();
+    m_view.picker = Morning();
+    m_state->OnPickerClosed();
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), (std::vector<std::string>{"B", "Ending of work"}));
+}
+
+TEST_F(DayledgerStateTest, OneAbsenceIsReportedOnce) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnMinimize();
+    Tick(1, CMonitors::kIdleThresholdMs);
+    EXPECT_TRUE(m_view.visible);
+    EXPECT_TRUE(m_view.timerRunning);
+    m_state->OnMinimize();
+    const int raised = m_view.broughtToFront;
+    Tick(30, CMonitors::kIdleThresholdMs + 30000); // still away
+    EXPECT_FALSE(m_view.visible);
+    EXPECT_EQ(m_view.broughtToFront, raised);
+    Tick(1, 500); // back at the keyboard
+    Tick(1, CMonitors::kIdleThresholdMs); // and away again
+    EXPECT_TRUE(m_view.visible);
+    EXPECT_GT(m_view.broughtToFront, raised);
+}
+
+TEST_F(DayledgerStateTest, AnEndBeforeTheStoreWasReadWritesNothing) {
+    StoreLastRun(Morning() - 300);
+    WriteStoreNumber("Options", "SaveTimeType", 2, false);
+    CDayledgerState state(m_view, m_boxes);
+    state.OnEndSession();
+    state.OnExit();
+    state.OnDestroy();
+    EXPECT_EQ(ReadStoreNumber("Options", "SaveTimeType", -1), 2);
+    EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), 55);
+    EXPECT_FALSE(ListStoreKey("Window").has_value());
+}

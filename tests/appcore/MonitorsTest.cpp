@@ -212,3 +212,15 @@ TEST(Monitors, StartGapAndAwayTask) {
     EXPECT_EQ(AwayTaskMessageFor(LocalTime(2010, 3, 12, 11, 59)), 2012);
     EXPECT_EQ(AwayTaskMessageFor(LocalTime(2010, 3, 12, 16, 0)), 2012);
 }
+
+TEST(Monitors, AHandledAbsenceIsNotDetectedAgainUntilThePersonIsBack) {
+    const TimeValue start = LocalTime(2010, 3, 12, 12, 0);
+    CMonitors monitors(start);
+    const int32_t away = CMonitors::kIdleThresholdMs;
+    EXPECT_TRUE(monitors.Tick(start + 1, away, WorkingView()).inactivityDetected);
+    monitors.IdleHandled();
+    EXPECT_FALSE(monitors.Tick(start + 2, away + 1000, WorkingView()).showMainWindow);
+    EXPECT_FALSE(monitors.IdleFlag());
+    EXPECT_FALSE(monitors.Tick(start + 3, 20, WorkingView()).inactivityDetected);
+    EXPECT_TRUE(monitors.Tick(start + 4, away, WorkingView()).inactivityDetected);
+}

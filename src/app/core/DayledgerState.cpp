@@ -70,6 +70,7 @@ void CDayledgerState::Initialise(const StartOptions& options) {
     // The window's present placement is the default of the stored one.
     m_view.GetPlacement(m_settings.windowRect, m_settings.showCmd);
     LoadSettings(m_settings, m_state);
+    m_loaded = true;
     m_monitors.SetReportArmed(m_state.reportReminderArmed);
     m_monitors.ApplySaveTimeType(m_settings.saveTimeType);
     m_monitors.ApplyReportRemindType(m_settings.reportRemindType);
@@ -155,7 +156,7 @@ void CDayledgerState::AlignCurrentTask() {
 // Timer
 
 void CDayledgerState::OnTick(int32_t idleMs, bool trayRegistered) {
-    if (m_ended) {
+    if (m_ended || !m_loaded) {
         return;
     }
     MonitorView monitorView;
@@ -246,7 +247,7 @@ void CDayledgerState::OnReportReminder() {
 // Day view
 
 bool CDayledgerState::ShowsToday() const {
-    return m_dayIndex == kDayToday || (m_dayIndex == kDayOther && IsSameDay(m_view.PickerDate(), Now()));
+    return m_dayIndex == kDayToday || (m_dayIndex == kDayOther && IsSameDay(m_shownDate, Now()));
 }
 
 WorkLog& CDayledgerState::Viewed() { return ShowsToday() ? m_state.todayLog : m_viewedLog; }
@@ -305,6 +306,7 @@ void CDayledgerState::UpdateButtons() {
 
 void CDayledgerState::LoadShownDay(int index) {
     const TimeValue now = Now();
+    m_shownDate = now - index * kDay;
     if (index == kDayToday) {
         LoadDayLog(now, m_state.todayLog);
         EnsureEndOfWork(m_state.todayLog);
@@ -315,6 +317,7 @@ void CDayledgerState::LoadShownDay(int index) {
 }
 
 void CDayledgerState::LoadShownDayByDate(TimeValue date) {
+    m_shownDate = date;
     if (IsSameDay(date, Now())) {
         // Today's log as stored, closed again like every read of today.
         LoadDayLog(date, m_state.todayLog);
@@ -339,6 +342,7 @@ void CDayledgerState::SetDayChoiceToToday() {
         SaveViewedDayLog(m_viewedLog, m_settings.flushReg);
     }
     m_dayIndex = kDayToday;
+    m_shownDate = Now();
     m_view.SetDaySelectorChoice(kDayToday);
     UpdateButtons();
 }
@@ -362,14 +366,15 @@ void CDayledgerState::OnDaySelected(int selection) {
 void CDayledgerState::OnPickerClosed() {
     const TimeValue picked = m_view.PickerDate();
     if (GetLocalMidnight(picked) <= Now()) {
-        if (ShowsToday() && !IsSameDay(picked, Now())) {
-            // Leaving today: what was changed since the last save is kept.
-            SaveTodayLog(m_state.todayLog, true, true, m_settings.flushReg);
-        }
+        // What was changed in the day shown so far (a removal is not written
+        // at once) is kept before the picked day is read.
+        SaveShownLog(true);
         LoadShownDayByDate(picked);
     } else {
         Ask(LoadMessage(kMsgFutureDay), MessageButtons::Ok, MessageIcon::Exclamation);
-        m_view.SetPickerDate(Now());
+        // Back to a day that can be shown: the one on screen while the picker
+        // is in use (its list stays as it was), today otherwise.
+        m_view.SetPickerDate(m_dayIndex == kDayOther ? m_shownDate : Now());
     }
     FillDaySelector();
     UpdateButtons();
@@ -537,7 +542,7 @@ void CDayledgerState::BringToFront() {
 }
 
 void CDayledgerState::OnShowMainWindow() {
-    if (m_ended) {
+    if (m_ended || !m_loaded) {
         return;
     }
     m_hidden = false;
@@ -552,7 +557,7 @@ void CDayledgerState::OnShowMainWindow() {
             ModalScope modal(*this);
             RunInactivityFlow();
         }
-        m_monitors.ClearIdleFlag();
+        m_monitors.IdleHandled();
     } else {
         m_view.RestoreWindow();
     }
@@ -597,7 +602,7 @@ void CDayledgerState::FullSave() {
 }
 
 void CDayledgerState::OnExit() {
-    if (m_ended) {
+    if (m_ended || !m_loaded) {
         return;
     }
     FullSave();
@@ -606,7 +611,7 @@ void CDayledgerState::OnExit() {
 }
 
 void CDayledgerState::OnEndSession() {
-    if (m_state.restarting) {
+    if (m_state.restarting || !m_loaded) {
         return; // a day change is ending this copy; the next one starts the new day
     }
     FullSave();
@@ -614,6 +619,9 @@ void CDayledgerState::OnEndSession() {
 
 void CDayledgerState::OnDestroy() {
     m_hidden = false;
+    if (!m_loaded) {
+        return;
+    }
     SaveCurTime(m_state.restarting, m_settings.flushReg);
 }
 

@@ -83,6 +83,8 @@ public:
     const WorkLog& ViewedLog() const;
     const CTask* CurrentTask() const;
     const CMonitors& Monitors() const { return m_monitors; }
+    // Shows the window restored and in front (another copy asked for it).
+    void BringToFront();
     // Called by the window when the about box closes by itself.
     void SetAboutOpen(bool open) { m_aboutOpen = open; }
 
@@ -105,7 +107,6 @@ private:
     void ChooseCatalogueTask(int index, bool ctrl);
     void FindCurrent();
     MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon);
-    void BringToFront();
     void RunInactivityFlow();
     void RunDayChange();
     void RunFirstLaunchFlow();
@@ -119,6 +120,9 @@ private:
     CMonitors m_monitors;
     WorkLog m_viewedLog;
     int m_dayIndex = kDayToday;
+    // A time on the day whose log is shown; the picker may already show
+    // another date that has not been taken yet.
+    TimeValue m_shownDate = 0;
     bool m_modal = false;
     bool m_aboutOpen = false;
     bool m_hidden = true;
@@ -127,6 +131,7 @@ private:
     bool m_englishModule = false;
     bool m_restartRequested = false;
     bool m_ended = false;
+    bool m_loaded = false; // the store has been read: saving now keeps, not overwrites
     std::string m_totalsText;
     std::string m_selfEducationTitle;
     std::string m_endOfWorkTitle;

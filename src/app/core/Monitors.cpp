@@ -45,7 +45,10 @@ TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& vie
         return result;
     }
 
-    if (idleMs >= kIdleThresholdMs) {
+    if (m_waitForActivity && idleMs < kIdleThresholdMs) {
+        m_waitForActivity = false;
+    }
+    if (idleMs >= kIdleThresholdMs && !m_waitForActivity) {
         if (!m_idleFlag) {
             m_idleFlag = true;
             m_idleDetectedAt = now;

@@ -61,7 +61,13 @@ public:
 
     bool IdleFlag() const { return m_idleFlag; }
     TimeValue IdleDetectedAt() const { return m_idleDetectedAt; }
-    void ClearIdleFlag() { m_idleFlag = false; }
+    // The idle time was dealt with: no new detection until the person has
+    // been back (idle below the threshold), or the same absence would be
+    // reported again on the next tick.
+    void IdleHandled() {
+        m_idleFlag = false;
+        m_waitForActivity = true;
+    }
     // The moment of the last input before the detected inactivity.
     TimeValue LastActivityTime() const { return m_idleDetectedAt - kIdleThresholdMs / 1000; }
 
@@ -73,6 +79,7 @@ private:
     int m_startDay;
     TimeValue m_lastReminderTime;
     bool m_idleFlag = false;
+    bool m_waitForActivity = false;
     TimeValue m_idleDetectedAt = 0;
     int m_saveCounter = 0;
     int m_savePeriod = 60;
