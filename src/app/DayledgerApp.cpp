@@ -96,7 +96,10 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     // Qt takes its own options out of argv; ours are read from the full list.
     const std::vector<std::string> arguments(argv, argv + argc);
 
+    // The store's integrity check runs while Qt starts up.
+    PrecheckStoreInBackground();
     QApplication application(argc, argv);
+
     QApplication::setApplicationName(QStringLiteral("Dayledger"));
     QApplication::setDesktopFileName(QStringLiteral("dayledger"));
     // The window lives hidden in the tray; closing boxes must not end the program.

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -154,7 +156,9 @@ std::string HomeFolder() {
     return "/tmp";
 }
 
-bool FileExists(const std::string& path, struct stat* info) { return ::stat(path.c_str(), info) == 0; }
+bool FileExists(const std::string& path, struct stat* info) {
+    return ::stat(path.c_str(), info) == 0;
+}
 
 // Creates every missing folder above `file`, private to the user.
 bool MakeParentFolders(const std::string& file) {
@@ -174,6 +178,73 @@ bool MakeParentFolders(const std::string& file) {
         return false;
     }
     return true;
+}
+
+// The verdict of a background check of one store file (see PrecheckStoreInBackground).
+class Precheck {
+public:
+    ~Precheck() { Wait(); }
+
+    void Start(const std::string& path, const struct stat& info) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_thread.joinable()) {
+            return;
+        }
+        m_path = path;
+        m_device = info.st_dev;
+        m_inode = info.st_ino;
+        m_ok = false;
+        m_thread = std::thread([this] { m_ok = CheckReadOnly(m_path); });
+    }
+
+    // True when the file at `path` (still the same file) was found sound.
+    // The verdict is used once.
+    bool Take(const std::string& path, const struct stat& info) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable()) {
+            return false;
+        }
+        m_thread.join();
+        return m_ok && path == m_path && info.st_dev == m_device && info.st_ino == m_inode;
+    }
+
+private:
+    void Wait() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+    static bool CheckReadOnly(const std::string& path) {
+        sqlite3* db = nullptr;
+        bool ok = false;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char* verdict = sqlite3_column_text(stmt, 0);
+                ok = verdict != nullptr && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return ok;
+    }
+
+    std::mutex m_mutex;
+    std::thread m_thread;
+    std::string m_path;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_ok = false;
+};
+
+Precheck& ThePrecheck() {
+    static Precheck precheck;
+    return precheck;
 }
 
 class Connection {
@@ -230,8 +301,8 @@ public:
     sqlite3_stmt* Prepared(Statement which) {
         sqlite3_stmt*& stmt = m_statements[which];
         if (stmt == nullptr) {
-            if (sqlite3_prepare_v3(m_db, kStatementText[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-                SQLITE_OK) {
+            if (sqlite3_prepare_v3(m_db, kStatementText[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                   nullptr) != SQLITE_OK) {
                 stmt = nullptr;
             }
         }
@@ -282,15 +353,19 @@ private:
 
     OpenResult Open(const std::string& path) {
         Close();
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
             int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
             Close();
             return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kFailed;
         }
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-        // Check before anything writes to the file, so a damaged one is kept as it was found.
-        int code = QuickCheck();
+        // Check before anything writes to the file, so a damaged one is kept as
+        // it was found (unless a check of this very file has just said it is sound).
+        struct stat info {};
+        const bool prechecked = FileExists(path, &info) && ThePrecheck().Take(path, info);
+        int code = prechecked ? SQLITE_OK : QuickCheck();
         if (code == SQLITE_OK) {
             code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         }
@@ -350,12 +425,14 @@ private:
             aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
         }
         if (std::rename(path.c_str(), aside.c_str()) != 0) {
-            std::fprintf(stderr, "dayledger: the store %s is damaged and could not be moved aside\n", path.c_str());
+            std::fprintf(stderr, "dayledger: the store %s is damaged and could not be moved aside\n",
+                         path.c_str());
             return;
         }
         std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
         std::remove((path + "-shm").c_str());
-        std::fprintf(stderr, "dayledger: the store %s was damaged; it was kept as %s and a fresh store is used\n",
+        std::fprintf(stderr,
+                     "dayledger: the store %s was damaged; it was kept as %s and a fresh store is used\n",
                      path.c_str(), aside.c_str());
         m_recovery = StoreRecovery{path, aside};
     }
@@ -372,7 +449,9 @@ Connection& TheConnection() {
     return connection;
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // Runs a prepared statement to its end; false on any error.
 bool StepToEnd(sqlite3_stmt* stmt) {
@@ -423,8 +502,7 @@ sqlite3* BeginOperation(bool write) {
 }
 
 // Runs `body` as one write: inside the caller's transaction, or in one of its own.
-template <typename Body>
-bool WriteOperation(Body body) {
+template <typename Body> bool WriteOperation(Body body) {
     StoreTransaction transaction;
     sqlite3* db = BeginOperation(true);
     if (db == nullptr) {
@@ -565,6 +643,14 @@ std::optional<StoreRecovery> TakeStoreRecovery() {
     return recovery;
 }
 
+void PrecheckStoreInBackground() {
+    const std::string path = StoreFilePath();
+    struct stat info {};
+    if (FileExists(path, &info) && S_ISREG(info.st_mode)) {
+        ThePrecheck().Start(path, info);
+    }
+}
+
 void CloseStore() {
     Connection& con = TheConnection();
     if (con.m_depth == 0) {
@@ -583,7 +669,9 @@ StoreTransaction::StoreTransaction(Mode mode) {
     ++con.m_depth;
 }
 
-StoreTransaction::~StoreTransaction() { Commit(); }
+StoreTransaction::~StoreTransaction() {
+    Commit();
+}
 
 bool StoreTransaction::Commit() {
     Connection& con = TheConnection();
@@ -621,7 +709,8 @@ bool StoreTransaction::Commit() {
     return ok;
 }
 
-void WriteStoreText(const std::string& keyPath, const std::string& name, const std::string& value, bool flush) {
+void WriteStoreText(const std::string& keyPath, const std::string& name, const std::string& value,
+                    bool flush) {
     StoreValue stored{name, StoreValueKind::Text, 0, value};
     WriteOperation([&](sqlite3*) { return SetValue(keyPath, stored, flush); });
 }
@@ -644,7 +733,8 @@ int32_t ReadStoreNumber(const std::string& keyPath, const std::string& name, int
     return value && value->kind == StoreValueKind::Number ? value->number : defaultValue;
 }
 
-std::string ReadStoreText(const std::string& keyPath, const std::string& name, const std::string& defaultValue) {
+std::string ReadStoreText(const std::string& keyPath, const std::string& name,
+                          const std::string& defaultValue) {
     std::optional<StoreValue> value = GetValue(keyPath, name);
     return value && value->kind != StoreValueKind::Number ? value->text : defaultValue;
 }

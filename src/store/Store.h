@@ -13,10 +13,12 @@
 // without regard to case. Text is UTF-8. No operation reports failure: a failed
 // write is lost, a failed read gives the default.
 
-void WriteStoreText(const std::string& keyPath, const std::string& name, const std::string& value, bool flush);
+void WriteStoreText(const std::string& keyPath, const std::string& name, const std::string& value,
+                    bool flush);
 void WriteStoreNumber(const std::string& keyPath, const std::string& name, int32_t value, bool flush);
 int32_t ReadStoreNumber(const std::string& keyPath, const std::string& name, int32_t defaultValue);
-std::string ReadStoreText(const std::string& keyPath, const std::string& name, const std::string& defaultValue);
+std::string ReadStoreText(const std::string& keyPath, const std::string& name,
+                          const std::string& defaultValue);
 // Removes the key with every value and sub-key below it; a missing key is fine.
 void DeleteStoreKey(const std::string& keyPath);
 // Makes everything written so far durable (survives a machine crash) when the
@@ -82,3 +84,9 @@ std::optional<StoreRecovery> TakeStoreRecovery();
 
 // Closes the open database file (tests; the store reopens on the next operation).
 void CloseStore();
+
+// Starts the integrity check of an existing store file on a thread of its own,
+// read-only, so that it runs while the program starts its windows. The first
+// store operation then takes its verdict instead of checking again; a file
+// found damaged, or not checked in time, is dealt with there as usual.
+void PrecheckStoreInBackground();

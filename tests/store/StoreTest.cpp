@@ -127,8 +127,8 @@ TEST_F(StoreTest, ValueKindsAreKeptApart) {
     EXPECT_EQ(ReadStoreText("Mixed", "Number", "d"), "d");
 
     // Expandable text (only ever imported) reads back literally.
-    WriteStoreValue("Mixed", StoreValue{"Path", StoreValueKind::ExpandText, 0, "%USERPROFILE%\\Reports %TEMP%"},
-                    false);
+    WriteStoreValue(
+        "Mixed", StoreValue{"Path", StoreValueKind::ExpandText, 0, "%USERPROFILE%\\Reports %TEMP%"}, false);
     EXPECT_EQ(ReadStoreText("Mixed", "Path", ""), "%USERPROFILE%\\Reports %TEMP%");
     EXPECT_EQ(ReadStoreValue("Mixed", "Path")->kind, StoreValueKind::ExpandText);
 }
@@ -197,32 +197,58 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        CloseStore();
-        std::remove(m_storePath.c_str());
-        c.damage(m_storePath);
-        std::string damaged = ReadWholeFile(m_storePath);
+        // The start-up check in the background must come to the same verdict.
+        for (bool precheck : {false, true}) {
+            SCOPED_TRACE(c.label);
+            SCOPED_TRACE(precheck ? "checked in the background first" : "checked on first use");
+            CloseStore();
+            std::remove(m_storePath.c_str());
+            c.damage(m_storePath);
+            std::string damaged = ReadWholeFile(m_storePath);
+            if (precheck) {
+                PrecheckStoreInBackground();
+            }
 
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 42);
-        std::string err = testing::internal::GetCapturedStderr();
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 42);
+            std::string err = testing::internal::GetCapturedStderr();
 
-        std::optional<StoreRecovery> recovery = TakeStoreRecovery();
-        ASSERT_TRUE(recovery);
-        EXPECT_EQ(recovery->storePath, m_storePath);
-        EXPECT_TRUE(ReadWholeFile(recovery->asidePath) == damaged) << "the damaged file was changed";
-        EXPECT_NE(recovery->asidePath.find(m_dir.Path() + "/store.sqlite3."), std::string::npos);
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(recovery->asidePath), std::string::npos) << err;
-        EXPECT_FALSE(TakeStoreRecovery());
+            std::optional<StoreRecovery> recovery = TakeStoreRecovery();
+            ASSERT_TRUE(recovery);
+            EXPECT_EQ(recovery->storePath, m_storePath);
+            EXPECT_TRUE(ReadWholeFile(recovery->asidePath) == damaged) << "the damaged file was changed";
+            EXPECT_NE(recovery->asidePath.find(m_dir.Path() + "/store.sqlite3."), std::string::npos);
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(recovery->asidePath), std::string::npos) << err;
+            EXPECT_FALSE(TakeStoreRecovery());
 
-        // The fresh store works and is created on the first write.
-        EXPECT_FALSE(StoreFileExists());
-        WriteStoreNumber("Options", "FlushReg", 0, false);
-        EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 0);
-        EXPECT_FALSE(TakeStoreRecovery());
-        std::remove(recovery->asidePath.c_str());
+            // The fresh store works and is created on the first write.
+            EXPECT_FALSE(StoreFileExists());
+            WriteStoreNumber("Options", "FlushReg", 0, false);
+            EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 0);
+            EXPECT_FALSE(TakeStoreRecovery());
+            std::remove(recovery->asidePath.c_str());
+        }
     }
+}
+
+TEST_F(StoreTest, BackgroundVerdictHoldsOnlyForTheFileItChecked) {
+    WriteStoreText("Report", "WorkerName", "Ivanov", true);
+    CloseStore();
+    PrecheckStoreInBackground();
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Ivanov");
+    EXPECT_FALSE(TakeStoreRecovery());
+
+    // Checked sound, then replaced by a damaged file before the first use.
+    CloseStore();
+    PrecheckStoreInBackground();
+    const std::string replacement = m_dir.File("replacement");
+    std::ofstream(replacement) << std::string(5000, 'x');
+    ASSERT_EQ(std::rename(replacement.c_str(), m_storePath.c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", "none"), "none");
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(TakeStoreRecovery());
 }
 
 TEST_F(StoreTest, TransactionWritesLandTogether) {
