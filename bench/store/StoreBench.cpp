@@ -1,7 +1,6 @@
 // Store speed on a ten-year store against an empty one: loading a day,
 // saving today's log with flush on, and the totals of one week.
-#include "Records.h"
-#include "Store.h"
+#include "TenYearStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,20 +13,6 @@
 
 namespace {
 
-constexpr int kEntriesPerDay = 20;
-constexpr int kHistoryDays = 2500;
-constexpr int kCatalogueTasks = 50;
-
-WorkLog MakeDay(TimeValue day, int variant) {
-    CalendarFields fields;
-    GetLocalFields(day, fields);
-    WorkLog log;
-    for (int i = 0; i < kEntriesPerDay; ++i) {
-        log.emplace_back(0, "id" + std::to_string(i), "Задача номер " + std::to_string((i + variant) % 50),
-                         "comments of the entry", i % 4, MakeTimeValue(fields.year, fields.month, fields.day, 8, i * 20));
-    }
-    return log;
-}
 
 template <typename Body>
 double MedianMs(int runs, Body body) {
@@ -51,10 +36,10 @@ Figures Measure() {
     TimeValue today = Now();
     // The measured week is stored in both stores; they differ only in the history around it.
     for (int d = 1; d <= 6; ++d) {
-        SaveViewedDayLog(MakeDay(today - d * 86400, d), false);
+        SaveViewedDayLog(MakeBenchDay(today - d * 86400, d), false);
     }
     Figures figures;
-    WorkLog todayLog = MakeDay(today, 0);
+    WorkLog todayLog = MakeBenchDay(today, 0);
     figures.saveDay = MedianMs(100, [&](int i) {
         todayLog[0].m_comments = "run " + std::to_string(i);
         SaveTodayLog(todayLog, false, true, true);
@@ -90,15 +75,8 @@ int main() {
 
     setenv("DAYLEDGER_STORE", (folder + "/ten-years.sqlite3").c_str(), 1);
     auto buildStart = std::chrono::steady_clock::now();
-    TaskList catalogue;
-    for (int i = 0; i < kCatalogueTasks; ++i) {
-        catalogue.emplace_back(0, "id" + std::to_string(i), "Задача номер " + std::to_string(i), "", i % 4, 0);
-    }
-    SaveTaskList(catalogue, false);
-    TimeValue today = Now();
-    for (int d = kHistoryDays; d >= 7; --d) {
-        SaveViewedDayLog(MakeDay(today - static_cast<TimeValue>(d) * 86400, d), false);
-    }
+    // The measured week (the last seven days) is written by Measure() itself.
+    WriteBenchHistory(Now(), 7);
     double buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
     Figures full = Measure();

@@ -21,13 +21,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -86,7 +79,7 @@ TEST(CommandLineTest, LogFileNames) {
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         info.ParseCommandLine(arguments);
         EXPECT_EQ(info.LogEnabled(), c.enabled);
-        EXPECT_EQ(ReadFile(file), c.expected);
+        EXPECT_EQ(ReadFileBytes(file), c.expected);
         if (c.enabled) {
             EXPECT_EQ(info.LogFileName(), file);
         }

@@ -8,54 +8,20 @@ PROGRAM=$1
 PROBE=$2
 TASK_TITLE=Dinner
 
-WORK=$(mktemp -d)
-APP_PID=
-TRAY_PID=
-cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-    [ -n "$TRAY_PID" ] && kill "$TRAY_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    if [ -f "$WORK/app.log" ]; then
-        echo "--- program output"
-        cat "$WORK/app.log"
-    fi
-    exit 1
-}
-
-# Polls a command until it succeeds; false after the timeout (seconds).
-wait_for() {
-    local timeout=$1
-    shift
-    local deadline=$((SECONDS + timeout))
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.2
-    done
-}
-
-# The program's own world: its store, its lock folder, English texts, and no
-# session bus, so the tray icon goes to the X tray host.
-export DAYLEDGER_STORE=$WORK/store.sqlite3
-export XDG_RUNTIME_DIR=$WORK/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LANG=C.UTF-8
-unset LC_ALL LC_MESSAGES DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/e2e_world.sh"
+APP_LOG=$WORK/app.log
 
 # Not the first launch of the day, and no gap: the program starts quietly in the tray.
 "$PROBE" seed 300 || fail "cannot seed the store"
 
 trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
-TRAY_PID=$!
+STARTED_PIDS+=($!)
 panel_exists() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
 wait_for 20 panel_exists || fail "the tray host did not come up"
 
-"$PROGRAM" >"$WORK/app.log" 2>&1 &
+"$PROGRAM" >"$APP_LOG" 2>&1 &
 APP_PID=$!
+STARTED_PIDS+=("$APP_PID")
 
 # The icon is the program's small window embedded in the tray host.
 ICON=
@@ -99,7 +65,6 @@ program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 wait_for 30 program_ended || fail "the program did not end after Exit"
 wait "$APP_PID"
 STATUS=$?
-APP_PID=
 [ "$STATUS" -eq 0 ] || fail "the program ended with status $STATUS"
 
 "$PROBE" check "$TASK_TITLE" || fail "the store does not hold what the tray menu did"

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 const std::string kStart = std::string(80, '=') + "\r\n\r\r\n\rProgram Started and LogFile Created";
 
 } // namespace
@@ -27,14 +20,14 @@ TEST(DiagnosticLogTest, PlainNameLivesBesideTheProgramAndAppends) {
     EXPECT_EQ(log.FileName(), dir.File("log.txt"));
     DiagnosticLog second;
     ASSERT_TRUE(second.SwitchOn("log.txt", false, program));
-    EXPECT_EQ(ReadBytes(dir.File("log.txt")), kStart + kStart);
+    EXPECT_EQ(ReadFileBytes(dir.File("log.txt")), kStart + kStart);
 
     // A start with truncation leaves exactly one start.
     DiagnosticLog fresh;
     ASSERT_TRUE(fresh.SwitchOn("log.txt", true, program));
-    EXPECT_EQ(ReadBytes(dir.File("log.txt")), kStart);
+    EXPECT_EQ(ReadFileBytes(dir.File("log.txt")), kStart);
     EXPECT_TRUE(fresh.WriteLog("a\nb"));
-    EXPECT_EQ(ReadBytes(dir.File("log.txt")), kStart + "a\r\nb");
+    EXPECT_EQ(ReadFileBytes(dir.File("log.txt")), kStart + "a\r\nb");
     EXPECT_FALSE(fresh.WriteLog(""));
 }
 
@@ -44,7 +37,7 @@ TEST(DiagnosticLogTest, NamesWithAFolderPartAreTakenAsGiven) {
         DiagnosticLog log;
         ASSERT_TRUE(log.SwitchOn(name, false, "/nowhere/prog"));
         EXPECT_EQ(log.FileName(), name);
-        EXPECT_EQ(ReadBytes(name), kStart);
+        EXPECT_EQ(ReadFileBytes(name), kStart);
     }
 }
 

@@ -9,17 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-} // namespace
-
 using StoreTest = StoreFixture;
 
 TEST_F(StoreTest, EmptyStoreGivesDefaultsAndCreatesNothing) {
@@ -204,7 +193,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
             CloseStore();
             std::remove(m_storePath.c_str());
             c.damage(m_storePath);
-            std::string damaged = ReadWholeFile(m_storePath);
+            std::string damaged = ReadFileBytes(m_storePath);
             if (precheck) {
                 PrecheckStoreInBackground();
             }
@@ -216,7 +205,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
             std::optional<StoreRecovery> recovery = TakeStoreRecovery();
             ASSERT_TRUE(recovery);
             EXPECT_EQ(recovery->storePath, m_storePath);
-            EXPECT_TRUE(ReadWholeFile(recovery->asidePath) == damaged) << "the damaged file was changed";
+            EXPECT_TRUE(ReadFileBytes(recovery->asidePath) == damaged) << "the damaged file was changed";
             EXPECT_NE(recovery->asidePath.find(m_dir.Path() + "/store.sqlite3."), std::string::npos);
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
             EXPECT_NE(err.find(recovery->asidePath), std::string::npos) << err;

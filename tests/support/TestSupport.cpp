@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 void SetTestTimeZone(const char* zone) {
@@ -34,4 +36,11 @@ long long LocalTime(int year, int month, int day, int hour, int minute, int seco
     fields.tm_sec = second;
     fields.tm_isdst = -1;
     return static_cast<long long>(std::mktime(&fields));
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }

@@ -21,5 +21,8 @@ private:
     std::string m_path;
 };
 
+// The whole file as bytes (empty when it cannot be read).
+std::string ReadFileBytes(const std::string& path);
+
 // Local time value from fields, daylight saving decided by the C library.
 long long LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

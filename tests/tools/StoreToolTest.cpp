@@ -17,13 +17,6 @@ extern char** environ;
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -86,8 +79,8 @@ protected:
             run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadBytes(outFile);
-        run.err = ReadBytes(errFile);
+        run.out = ReadFileBytes(outFile);
+        run.err = ReadFileBytes(errFile);
         return run;
     }
 
@@ -157,7 +150,7 @@ TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
     WriteRecords();
     std::string first = m_dir.File("first.reg");
     ASSERT_EQ(Run({"export", first}).exitCode, 0);
-    std::string firstBytes = ReadBytes(first);
+    std::string firstBytes = ReadFileBytes(first);
     ASSERT_GT(firstBytes.size(), 2u);
     EXPECT_EQ(firstBytes.substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(Utf16ToAscii(firstBytes).find("Windows Registry Editor Version 5.00\r\n\r\n"
@@ -168,7 +161,7 @@ TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
     ASSERT_EQ(Run({"import", first}).exitCode, 0);
     std::string second = m_dir.File("second.reg");
     ASSERT_EQ(Run({"export", second}).exitCode, 0);
-    EXPECT_TRUE(ReadBytes(second) == firstBytes) << "the second export differs";
+    EXPECT_TRUE(ReadFileBytes(second) == firstBytes) << "the second export differs";
 
     // The imported store reads like the original.
     WorkLog day;
@@ -179,7 +172,7 @@ TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
 
     std::string sub = m_dir.File("sub.reg");
     ASSERT_EQ(Run({"export", sub, "WorkDone\\2010\\04"}).exitCode, 0);
-    std::string subText = Utf16ToAscii(ReadBytes(sub));
+    std::string subText = Utf16ToAscii(ReadFileBytes(sub));
     EXPECT_EQ(subText.find("[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\WorkDone\\2010\\04]\r\n\r\n"),
               std::string(40, ' ').size());
     EXPECT_EQ(subText.find("TaskList"), std::string::npos);
@@ -201,7 +194,7 @@ TEST_F(StoreToolTest, ImportsTheRegistryEditorsExports) {
     // Our export of the same tree is the editor's file, byte for byte, but for the root's spelling.
     std::string ours = m_dir.File("ours.reg");
     ASSERT_EQ(Run({"export", ours}).exitCode, 0);
-    std::string wine = ReadBytes(std::string(FIXTURES) + "/wine-export.reg");
+    std::string wine = ReadFileBytes(std::string(FIXTURES) + "/wine-export.reg");
     std::string expected;
     const std::string from = Utf16Le("\\Software\\").substr(2);
     const std::string to = Utf16Le("\\SOFTWARE\\").substr(2);
@@ -214,7 +207,7 @@ TEST_F(StoreToolTest, ImportsTheRegistryEditorsExports) {
         expected += to;
         pos = hit + from.size();
     }
-    EXPECT_TRUE(ReadBytes(ours) == expected) << "export differs from the registry editor's";
+    EXPECT_TRUE(ReadFileBytes(ours) == expected) << "export differs from the registry editor's";
 
     ASSERT_EQ(Run({"import", std::string(FIXTURES) + "/wine-long-names.reg"}).exitCode, 0);
     EXPECT_EQ(ReadStoreText("Long", "", ""), "default value");
@@ -261,7 +254,7 @@ TEST_F(StoreToolTest, MalformedImportChangesNothingAndNamesFileAndLine) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         std::string after = m_dir.File("after.reg");
         ASSERT_EQ(Run({"export", after}).exitCode, 0);
-        EXPECT_TRUE(ReadBytes(after) == ReadBytes(before)) << "the store changed";
+        EXPECT_TRUE(ReadFileBytes(after) == ReadFileBytes(before)) << "the store changed";
     }
 }
 

@@ -1,0 +1,40 @@
+# Sourced by the end-to-end scripts: a private world for the program (its
+# store, its lock folder, English texts, no session bus so the tray icon goes
+# to the X tray host), clean-up of what was started, and small helpers.
+# Set APP_LOG to have it printed when a check fails.
+
+WORK=$(mktemp -d)
+STARTED_PIDS=()
+APP_LOG=
+cleanup() {
+    for pid in "${STARTED_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    if [ -n "$APP_LOG" ] && [ -f "$APP_LOG" ]; then
+        echo "--- program output"
+        cat "$APP_LOG"
+    fi
+    exit 1
+}
+
+# Polls a command until it succeeds; false after the timeout (seconds).
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
+    done
+}
+
+export DAYLEDGER_STORE=$WORK/store.sqlite3
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LANG=C.UTF-8
+unset LC_ALL LC_MESSAGES DBUS_SESSION_BUS_ADDRESS
