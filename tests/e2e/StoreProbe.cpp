@@ -4,6 +4,7 @@
 //   e2e_store_probe seed <seconds-ago>   "CurTime" as written that long ago
 //   e2e_store_probe check <title>        today's log holds an entry <title>,
 //                                        "CurTask" names it, "CurTime" is newer than the seed
+//   e2e_store_probe saved                the full save ran: the window's settings are stored
 
 #include "Clock.h"
 #include "Records.h"
@@ -59,6 +60,22 @@ int Check(const std::string& title) {
     return failures == 0 ? 0 : 1;
 }
 
+// Only the full save writes the window's values; the seed writes none.
+int Saved() {
+    int failures = 0;
+    for (const char* name : {"Minimize", "ShowCmd", "CW0"}) {
+        if (ReadStoreNumber("Window", name, -12345) == -12345) {
+            std::printf("FAIL: Window\\%s was not written\n", name);
+            ++failures;
+        }
+    }
+    if (ReadStoreNumber("Options", "SaveTimeType", -12345) == -12345) {
+        std::printf("FAIL: Options\\SaveTimeType was not written\n");
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +86,9 @@ int main(int argc, char** argv) {
     if (command == "check" && argc == 3) {
         return Check(argv[2]);
     }
-    std::fprintf(stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title>\n");
+    if (command == "saved" && argc == 2) {
+        return Saved();
+    }
+    std::fprintf(stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | saved\n");
     return 2;
 }

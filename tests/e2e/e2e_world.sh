@@ -33,6 +33,9 @@ wait_for() {
     done
 }
 
+# The program holds its one-copy lock (it has started and owns the store).
+lock_taken() { [ -S "$(ls "$XDG_RUNTIME_DIR"/dayledger-*.sock 2>/dev/null | head -1)" ]; }
+
 export DAYLEDGER_STORE=$WORK/store.sqlite3
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"

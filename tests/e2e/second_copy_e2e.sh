@@ -14,7 +14,6 @@ APP_LOG=$WORK/first.log
 FIRST=$!
 STARTED_PIDS+=("$FIRST")
 main_window_shown() { xdotool search --onlyvisible --name '^Dayledger$' >/dev/null 2>&1; }
-lock_taken() { [ -S "$(ls "$XDG_RUNTIME_DIR"/dayledger-*.sock 2>/dev/null | head -1)" ]; }
 wait_for 30 lock_taken || fail "the first copy did not start"
 sleep 1
 main_window_shown && fail "the first copy should start hidden in the tray"
