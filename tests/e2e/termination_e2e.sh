@@ -17,7 +17,7 @@ for signal in TERM HUP; do
     "$PROGRAM" >"$APP_LOG" 2>&1 &
     APP_PID=$!
     STARTED_PIDS+=("$APP_PID")
-        wait_for 30 lock_taken || fail "the program did not start"
+    wait_for 30 lock_taken || fail "the program did not start"
     sleep 1
 
     kill -"$signal" "$APP_PID"
