@@ -36,6 +36,26 @@ wait_for() {
 # The program holds its one-copy lock (it has started and owns the store).
 lock_taken() { [ -S "$(ls "$XDG_RUNTIME_DIR"/dayledger-*.sock 2>/dev/null | head -1)" ]; }
 
+# A tray host on the top right of the screen; its pid in TRAY_PID.
+TRAY_PID=
+panel_exists() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
+start_tray_host() {
+    trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
+    TRAY_PID=$!
+    STARTED_PIDS+=("$TRAY_PID")
+    wait_for 20 panel_exists
+}
+
+# The program's tray icon: its small window embedded in the tray host. Sets
+# ICON to "<window id> <width> <height> <+x+y>".
+ICON=
+find_icon() {
+    ICON=$(xwininfo -root -tree 2>/dev/null |
+        awk '/\("dayledger" "Dayledger"\)/ { split($(NF-1), size, /[x+]/); if (size[1] <= 64 && size[2] <= 64) { print $1, size[1], size[2], $NF; exit } }')
+    [ -n "$ICON" ]
+}
+no_icon() { ! find_icon; }
+
 export DAYLEDGER_STORE=$WORK/store.sqlite3
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -14,22 +14,12 @@ APP_LOG=$WORK/app.log
 # Not the first launch of the day, and no gap: the program starts quietly in the tray.
 "$PROBE" seed 300 || fail "cannot seed the store"
 
-trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
-STARTED_PIDS+=($!)
-panel_exists() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
-wait_for 20 panel_exists || fail "the tray host did not come up"
+start_tray_host || fail "the tray host did not come up"
 
 "$PROGRAM" >"$APP_LOG" 2>&1 &
 APP_PID=$!
 STARTED_PIDS+=("$APP_PID")
 
-# The icon is the program's small window embedded in the tray host.
-ICON=
-find_icon() {
-    ICON=$(xwininfo -root -tree 2>/dev/null |
-        awk '/\("dayledger" "Dayledger"\)/ { split($(NF-1), size, /[x+]/); if (size[1] <= 64 && size[2] <= 64) { print $1, size[1], size[2], $NF; exit } }')
-    [ -n "$ICON" ]
-}
 wait_for 30 find_icon || fail "no tray icon"
 read -r ICON_ID ICON_W ICON_H ICON_POS <<<"$ICON"
 IFS=+ read -r _ ICON_X ICON_Y <<<"$ICON_POS"
