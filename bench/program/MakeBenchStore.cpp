@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     SaveTodayLog(todayLog, false, true, false);
     SaveCurTime(false, true);
     CloseStore();
-    std::printf("%s: %d days x %d entries, %d tasks\n", argv[1], kHistoryDays, kEntriesPerDay, kCatalogueTasks);
+    std::printf("%s: %d days x %d entries, %d tasks\n", argv[1], kHistoryDays, kEntriesPerDay,
+                kCatalogueTasks);
     return 0;
 }

@@ -13,14 +13,13 @@
 
 namespace {
 
-
-template <typename Body>
-double MedianMs(int runs, Body body) {
+template <typename Body> double MedianMs(int runs, Body body) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         auto start = std::chrono::steady_clock::now();
         body(i);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -66,7 +65,8 @@ Figures Measure() {
 } // namespace
 
 int main() {
-    std::string folder = std::filesystem::temp_directory_path() / ("dayledger-bench-" + std::to_string(getpid()));
+    std::string folder =
+        std::filesystem::temp_directory_path() / ("dayledger-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
 
     setenv("DAYLEDGER_STORE", (folder + "/empty.sqlite3").c_str(), 1);

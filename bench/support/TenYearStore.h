@@ -19,7 +19,8 @@ inline WorkLog MakeBenchDay(TimeValue day, int variant) {
     WorkLog log;
     for (int i = 0; i < kEntriesPerDay; ++i) {
         log.emplace_back(0, "id" + std::to_string(i), "Задача номер " + std::to_string((i + variant) % 50),
-                         "comments of the entry", i % 4, MakeTimeValue(fields.year, fields.month, fields.day, 8, i * 20));
+                         "comments of the entry", i % 4,
+                         MakeTimeValue(fields.year, fields.month, fields.day, 8, i * 20));
     }
     return log;
 }
@@ -30,7 +31,8 @@ inline void WriteBenchHistory(TimeValue today, int newestDaysBack) {
     StoreTransaction transaction;
     TaskList catalogue;
     for (int i = 0; i < kCatalogueTasks; ++i) {
-        catalogue.emplace_back(0, "id" + std::to_string(i), "Задача номер " + std::to_string(i), "", i % 4, 0);
+        catalogue.emplace_back(0, "id" + std::to_string(i), "Задача номер " + std::to_string(i), "", i % 4,
+                               0);
     }
     SaveTaskList(catalogue, false);
     for (int d = kHistoryDays; d >= newestDaysBack; --d) {

@@ -137,11 +137,12 @@ int CDayledgerApp::Run(int& argc, char** argv) {
         }
     });
     // Logout or shutdown: everything is saved; the session ends the process.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application, [&window](QSessionManager&) {
-        if (window) {
-            window->OnEndSession();
-        }
-    });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                     [&window](QSessionManager&) {
+                         if (window) {
+                             window->OnEndSession();
+                         }
+                     });
     std::unique_ptr<QSocketNotifier> signalNotifier;
     if (InstallSignalPipe()) {
         signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);

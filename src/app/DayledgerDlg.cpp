@@ -44,11 +44,20 @@ struct ControlAnchors {
     int vertical;
 };
 constexpr ControlAnchors kAnchors[] = {
-    {kIdcMainDayLabel, 3, 3},  {kIdcMainDaySelector, 6, 3}, {kIdcMainHoursLabel, 3, 3},
-    {kIdcMainTotals, 6, 3},    {kIdcMainDayPicker, 5, 3},   {kIdcMainTasks, 3, 3},
-    {kIdcMainTaskCombo, 6, 3}, {kIdcMainSelect, 5, 3},      {kIdcMainWorkList, 6, 6},
-    {kIdcMainEdit, 3, 5},      {kIdcMainRemove, 3, 5},      {kIdcMainCopy, 1, 5},
-    {kIdOk, 5, 5},             {kIdcSizeGrip, 5, 5},
+    {kIdcMainDayLabel, 3, 3},
+    {kIdcMainDaySelector, 6, 3},
+    {kIdcMainHoursLabel, 3, 3},
+    {kIdcMainTotals, 6, 3},
+    {kIdcMainDayPicker, 5, 3},
+    {kIdcMainTasks, 3, 3},
+    {kIdcMainTaskCombo, 6, 3},
+    {kIdcMainSelect, 5, 3},
+    {kIdcMainWorkList, 6, 6},
+    {kIdcMainEdit, 3, 5},
+    {kIdcMainRemove, 3, 5},
+    {kIdcMainCopy, 1, 5},
+    {kIdOk, 5, 5},
+    {kIdcSizeGrip, 5, 5},
 };
 
 struct ControlTip {
@@ -56,9 +65,10 @@ struct ControlTip {
     int message;
 };
 constexpr ControlTip kTips[] = {
-    {kIdcMainDaySelector, 2085}, {kIdcMainTotals, 2086}, {kIdcMainDayPicker, 2087}, {kIdcMainTaskCombo, 2088},
-    {kIdcMainSelect, 2089},      {kIdcMainWorkList, 2090}, {kIdcMainTasks, 2091},   {kIdcMainEdit, 2092},
-    {kIdcMainRemove, 2093},      {kIdcMainCopy, 2094},   {kIdOk, 2095},
+    {kIdcMainDaySelector, 2085}, {kIdcMainTotals, 2086}, {kIdcMainDayPicker, 2087},
+    {kIdcMainTaskCombo, 2088},   {kIdcMainSelect, 2089}, {kIdcMainWorkList, 2090},
+    {kIdcMainTasks, 2091},       {kIdcMainEdit, 2092},   {kIdcMainRemove, 2093},
+    {kIdcMainCopy, 2094},        {kIdOk, 2095},
 };
 
 constexpr int kColumnTitles[] = {2115, 2116, 2117, 2118};
@@ -195,7 +205,8 @@ void CDayledgerDlg::ConnectControls() {
     connect(help, &QShortcut::activated, this, [this] { m_state->OnAbout(); });
 
     if (m_daySelector != nullptr) {
-        connect(m_daySelector, &QComboBox::activated, this, [this](int index) { m_state->OnDaySelected(index); });
+        connect(m_daySelector, &QComboBox::activated, this,
+                [this](int index) { m_state->OnDaySelected(index); });
     }
     if (m_picker != nullptr) {
         // A date typed in: the same as picking it from the calendar.
@@ -206,8 +217,9 @@ void CDayledgerDlg::ConnectControls() {
         });
     }
     if (QPushButton* select = Button(kIdcMainSelect)) {
-        connect(select, &QPushButton::clicked, this,
-                [this] { m_state->OnSelectButton(m_taskCombo != nullptr ? m_taskCombo->currentIndex() : -1); });
+        connect(select, &QPushButton::clicked, this, [this] {
+            m_state->OnSelectButton(m_taskCombo != nullptr ? m_taskCombo->currentIndex() : -1);
+        });
     }
     if (QPushButton* remove = Button(kIdcMainRemove)) {
         connect(remove, &QPushButton::clicked, this, [this] { m_state->OnRemove(); });
@@ -219,8 +231,10 @@ void CDayledgerDlg::ConnectControls() {
         connect(close, &QPushButton::clicked, this, [this] { m_state->OnCloseRequested(); });
     }
     if (m_workList != nullptr) {
-        connect(m_workList, &QTreeWidget::itemSelectionChanged, this, [this] { m_state->OnWorkListClicked(); });
-        connect(m_workList, &QTreeWidget::customContextMenuRequested, this, &CDayledgerDlg::OnWorkListContextMenu);
+        connect(m_workList, &QTreeWidget::itemSelectionChanged, this,
+                [this] { m_state->OnWorkListClicked(); });
+        connect(m_workList, &QTreeWidget::customContextMenuRequested, this,
+                &CDayledgerDlg::OnWorkListContextMenu);
     }
 }
 

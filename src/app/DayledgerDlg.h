@@ -129,9 +129,9 @@ private:
     std::unique_ptr<CSystemTray> m_tray;
     QPointer<CAboutDlg> m_about;
     QTimer m_timer;
-    TimeValue m_pickerTime = 0;   // time of day the picker's date carries
-    qint64 m_lastPickedDay = 0;   // the picker's date when it was last handled
-    int m_ownStateChanges = 0;    // window state changes made by us, not the user
+    TimeValue m_pickerTime = 0; // time of day the picker's date carries
+    qint64 m_lastPickedDay = 0; // the picker's date when it was last handled
+    int m_ownStateChanges = 0;  // window state changes made by us, not the user
     bool m_ended = false;
     bool m_runFinished = false;
     bool m_traceStartup = false;

@@ -26,7 +26,8 @@ CSingleInstance::~CSingleInstance() {
 }
 
 QString CSingleInstance::NameForStore(const std::string& storePath) {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(storePath), QCryptographicHash::Sha1);
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(storePath), QCryptographicHash::Sha1);
     return QStringLiteral("dayledger-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash.toHex().left(16)));
 }
 

@@ -13,6 +13,10 @@ TimeValue Now() {
     return static_cast<TimeValue>(std::time(nullptr));
 }
 
-ScopedFakeClock::ScopedFakeClock(TimeValue now) : m_now(now), m_previous(g_fake) { g_fake = this; }
+ScopedFakeClock::ScopedFakeClock(TimeValue now) : m_now(now), m_previous(g_fake) {
+    g_fake = this;
+}
 
-ScopedFakeClock::~ScopedFakeClock() { g_fake = m_previous; }
+ScopedFakeClock::~ScopedFakeClock() {
+    g_fake = m_previous;
+}

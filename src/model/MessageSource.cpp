@@ -8,13 +8,21 @@ namespace {
 const IMessageSource* g_source = nullptr;
 }
 
-void SetMessageSource(const IMessageSource* source) { g_source = source; }
+void SetMessageSource(const IMessageSource* source) {
+    g_source = source;
+}
 
-const IMessageSource* GetMessageSource() { return g_source; }
+const IMessageSource* GetMessageSource() {
+    return g_source;
+}
 
-std::string LoadMessage(int id) { return g_source != nullptr ? g_source->Message(id) : std::string(); }
+std::string LoadMessage(int id) {
+    return g_source != nullptr ? g_source->Message(id) : std::string();
+}
 
-bool IsEnglishActive() { return g_source != nullptr && g_source->IsEnglish(); }
+bool IsEnglishActive() {
+    return g_source != nullptr && g_source->IsEnglish();
+}
 
 std::string FormatText(const char* pattern, ...) {
     va_list args;

@@ -55,8 +55,8 @@ typedef struct DlMenu {
 } DlMenu;
 
 typedef struct DlControl {
-    int id; // -1 for a static control without a number
-    int kind; // DlControlKind
+    int id;           // -1 for a static control without a number
+    int kind;         // DlControlKind
     const char* text; // "" when the control carries none; an icon's number ("128") for DL_ICON
     int x, y, cx, cy; // dialog units; a combo box's cy is its closed height
     int style;        // DlControlStyle bits
@@ -71,7 +71,7 @@ typedef struct DlDialog {
 } DlDialog;
 
 typedef struct DlResourceSet {
-    int abiVersion; // DL_RESOURCE_ABI_VERSION
+    int abiVersion;       // DL_RESOURCE_ABI_VERSION
     const char* language; // "en" or "ru"
     const DlMessage* messages;
     int messageCount;

@@ -166,7 +166,9 @@ void SaveCurrentTask(const CTask* current, bool flushReg) {
     }
 }
 
-std::string LoadCurrentTaskName() { return ReadStoreText(kCurTaskKey, "Name", LoadMessage(2010)); }
+std::string LoadCurrentTaskName() {
+    return ReadStoreText(kCurTaskKey, "Name", LoadMessage(2010));
+}
 
 int LoadCurrentTask(TaskList& catalogue, const std::string& name) {
     CTask* task = FindTaskByTitle(catalogue, name);
@@ -180,7 +182,8 @@ int LoadCurrentTask(TaskList& catalogue, const std::string& name) {
 std::string GetDayKeyPath(TimeValue day) {
     CalendarFields fields;
     GetLocalFields(day, fields);
-    return "WorkDone\\" + std::to_string(fields.year) + "\\" + TwoDigits(fields.month) + "\\" + TwoDigits(fields.day);
+    return "WorkDone\\" + std::to_string(fields.year) + "\\" + TwoDigits(fields.month) + "\\" +
+           TwoDigits(fields.day);
 }
 
 void SaveWorkLogEntry(const CTask& entry, int n) {
@@ -271,8 +274,8 @@ void LoadCurTime(TimeValue& lastRunTime, bool& firstLaunchToday) {
     int hour = ReadStoreNumber(kCurTimeKey, "Hour", -1);
     int minute = ReadStoreNumber(kCurTimeKey, "Min", -1);
     int second = ReadStoreNumber(kCurTimeKey, "Sec", -1);
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 59) {
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+        minute < 0 || minute > 59 || second < 0 || second > 59) {
         return;
     }
     lastRunTime = MakeTimeValue(year, month, day, hour, minute, second);
@@ -319,4 +322,6 @@ void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDat
     reminderArmed = (days > 0 && remindOnMonday && mondayOrFirst) || days > 6;
 }
 
-std::string GetFileVersionText() { return DAYLEDGER_VERSION; }
+std::string GetFileVersionText() {
+    return DAYLEDGER_VERSION;
+}

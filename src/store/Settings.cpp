@@ -82,8 +82,8 @@ void LoadSettings(Settings& settings, RunState& state) {
     settings.flushReg = ReadFlag("Options", "FlushReg", true);
 
     settings.workerName = ReadStoreText("Report", "WorkerName", "");
-    settings.reportFolder =
-        ReadStoreText("Report", "Folder", IsEnglishActive() ? std::string() : DAYLEDGER_RUSSIAN_REPORT_FOLDER);
+    settings.reportFolder = ReadStoreText(
+        "Report", "Folder", IsEnglishActive() ? std::string() : DAYLEDGER_RUSSIAN_REPORT_FOLDER);
 
     static const std::array<int32_t, 5> kWidths{20, 200, 80, 80, 500};
     for (int i = 0; i < 5; ++i) {
@@ -130,9 +130,10 @@ void SaveSettings(const Settings& settings, RunState& state) {
 
     DeleteStoreKey("Special");
 
-    const CTask* current = state.currentTask >= 0 && state.currentTask < static_cast<int>(state.catalogue.size())
-                               ? &state.catalogue[state.currentTask]
-                               : nullptr;
+    const CTask* current =
+        state.currentTask >= 0 && state.currentTask < static_cast<int>(state.catalogue.size())
+            ? &state.catalogue[state.currentTask]
+            : nullptr;
     SaveCurrentTask(current, settings.flushReg);
     SaveTaskList(state.catalogue, settings.flushReg);
     SaveTodayLog(state.todayLog, true, state.showsToday, settings.flushReg);

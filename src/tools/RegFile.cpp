@@ -8,7 +8,9 @@ namespace {
 
 constexpr size_t kHexWrapColumn = 76; // the registry editor wraps hex lines here
 
-bool IsAsciiSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // UTF-8 to UTF-16 code units; invalid bytes become U+FFFD.
 std::u16string ToUtf16(const std::string& text) {
@@ -64,7 +66,8 @@ std::string FromUtf16(const std::u16string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
@@ -72,7 +75,6 @@ std::string FromUtf16(const std::u16string& text) {
     }
     return out;
 }
-
 
 // 8-bit text of an old export: UTF-8 when it is valid UTF-8, else the
 // Cyrillic Windows code page the Windows program's users had.
@@ -107,7 +109,9 @@ std::string Quote(const std::string& text) {
     return out;
 }
 
-size_t Utf16Length(const std::string& text) { return ToUtf16(text).size(); }
+size_t Utf16Length(const std::string& text) {
+    return ToUtf16(text).size();
+}
 
 // `"name"=hex(N):` followed by the bytes, wrapped like the registry editor does it.
 std::string HexLine(const std::string& head, const std::string& bytes) {
@@ -372,8 +376,9 @@ RegParseResult ParseRegFile(const std::string& fileBytes) {
     bool version5 = header == "Windows Registry Editor Version 5.00";
     bool version4 = header == "REGEDIT4";
     if (!(version5 && unicode) && !(version4 && !unicode)) {
-        return fail(1, "not a registry export (expected \"Windows Registry Editor Version 5.00\" in UTF-16 or "
-                       "\"REGEDIT4\")");
+        return fail(1,
+                    "not a registry export (expected \"Windows Registry Editor Version 5.00\" in UTF-16 or "
+                    "\"REGEDIT4\")");
     }
     const std::string root = kRegRootKey;
     for (size_t i = 1; i < lines.size(); ++i) {

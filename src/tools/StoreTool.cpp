@@ -4,17 +4,17 @@
 #include "Store.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <unistd.h>
 #include <climits>
-#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,7 +92,8 @@ int List(const std::string& key) {
 int Get(const std::string& key, const std::string& name) {
     std::optional<StoreValue> value = ReadStoreValue(key, name);
     if (!value) {
-        std::cerr << "dayledger-store: no value " << name << " in " << (key.empty() ? "the root" : key) << "\n";
+        std::cerr << "dayledger-store: no value " << name << " in " << (key.empty() ? "the root" : key)
+                  << "\n";
         return 1;
     }
     if (value->kind == StoreValueKind::Number) {
@@ -169,7 +170,8 @@ int Import(const std::string& file) {
     bytes << in.rdbuf();
     RegParseResult parsed = ParseRegFile(bytes.str());
     if (!parsed.ok) {
-        return Fail(file + ":" + std::to_string(parsed.line) + ": " + parsed.error + "; nothing was imported");
+        return Fail(file + ":" + std::to_string(parsed.line) + ": " + parsed.error +
+                    "; nothing was imported");
     }
     if (!ImportRegKeys(parsed.keys)) {
         return Fail("could not write to the store " + StoreFilePath() + "; nothing was imported");

@@ -42,7 +42,8 @@ void ChooseDay(QComboBox* selector, int index) {
     emit selector->activated(index);
 }
 
-CTask Entry(const std::string& title, int type, int predefined, TimeValue start, const std::string& comments = "") {
+CTask Entry(const std::string& title, int type, int predefined, TimeValue start,
+            const std::string& comments = "") {
     return CTask(predefined, "", title, comments, type, start);
 }
 
@@ -127,7 +128,8 @@ TEST_F(MainWindowTest, WorkListShowsTodayWithTheCurrentEntryMarked) {
     EXPECT_EQ(header->text(1).toStdString(), "Task title");
     EXPECT_EQ(header->text(4).toStdString(), "Comments");
     ASSERT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(RowTexts(list, 0), (std::vector<std::string>{"1", "Coding", "09 : 00", "03 : 00", "line one line two"}));
+    EXPECT_EQ(RowTexts(list, 0),
+              (std::vector<std::string>{"1", "Coding", "09 : 00", "03 : 00", "line one line two"}));
     EXPECT_EQ(RowTexts(list, 1), (std::vector<std::string>{"2", "==> Dinner", "12 : 00", "01 : 30", ""}));
     // The end of work follows the present minute; it has no duration.
     EXPECT_EQ(RowTexts(list, 2), (std::vector<std::string>{"3", "Ending of work", "13 : 30", "", ""}));

@@ -114,7 +114,8 @@ TEST(LocaleTest, FirstSetVariableDecides) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CDayledgerApp::IsRussianLocale(c.lcAll, c.lcMessages, c.lang), c.russian)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
     }
 }
 

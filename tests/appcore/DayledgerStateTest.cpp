@@ -13,7 +13,9 @@
 namespace {
 
 // Friday 12 March 2010, a working morning (read after the test zone is set).
-TimeValue Morning() { return LocalTime(2010, 3, 12, 9, 0); }
+TimeValue Morning() {
+    return LocalTime(2010, 3, 12, 9, 0);
+}
 
 std::vector<std::string> Titles(const WorkLog& log) {
     std::vector<std::string> titles;
@@ -23,7 +25,8 @@ std::vector<std::string> Titles(const WorkLog& log) {
     return titles;
 }
 
-CTask Entry(const std::string& title, TimeValue start, int type = kTaskWork, const std::string& comments = "") {
+CTask Entry(const std::string& title, TimeValue start, int type = kTaskWork,
+            const std::string& comments = "") {
     return CTask(0, "", title, comments, type, start);
 }
 
@@ -119,9 +122,12 @@ protected:
         return log;
     }
     int CatalogueIndex(const std::string& title) const {
-        return FindTaskIndex(m_state->GetRunState().catalogue, FindTaskByTitle(m_state->GetRunState().catalogue, title));
+        return FindTaskIndex(m_state->GetRunState().catalogue,
+                             FindTaskByTitle(m_state->GetRunState().catalogue, title));
     }
-    std::string LastBox() const { return m_boxes.ShownBoxes().empty() ? "" : m_boxes.ShownBoxes().back().text; }
+    std::string LastBox() const {
+        return m_boxes.ShownBoxes().empty() ? "" : m_boxes.ShownBoxes().back().text;
+    }
 
     ScopedLanguage m_language{true};
     TempDir m_dir;
@@ -138,7 +144,8 @@ TEST_F(DayledgerStateTest, FirstLaunchYesSwitchesToOvertimeAndHides) {
     Start();
     ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
     EXPECT_EQ(LastBox().rfind("The Dayledger is launched first time today.", 0), 0u);
-    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), (std::vector<std::string>{"Overtime", "Ending of work"}));
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog),
+              (std::vector<std::string>{"Overtime", "Ending of work"}));
     EXPECT_EQ(Titles(StoredToday()), (std::vector<std::string>{"Overtime", "Ending of work"}));
     EXPECT_EQ(m_view.queued, (std::vector<FakeMainView::Queued>{FakeMainView::Queued::Minimize}));
     EXPECT_TRUE(m_view.timerRunning);
@@ -160,7 +167,8 @@ TEST_F(DayledgerStateTest, FirstLaunchNoShowsTheWindowWithAnEmptyDay) {
     // Nothing chosen for an hour: the no-task reminder, then again an hour later.
     Tick(61 * 60);
     ASSERT_EQ(m_boxes.ShownBoxes().size(), 2u);
-    EXPECT_EQ(LastBox(), "No task was selected during last 60 minutes.\n\nDon't forget to select some working task.");
+    EXPECT_EQ(LastBox(),
+              "No task was selected during last 60 minutes.\n\nDon't forget to select some working task.");
     EXPECT_GT(m_view.comboFocused, 0);
 }
 
@@ -206,8 +214,9 @@ TEST_F(DayledgerStateTest, SelectingTheRunningTaskAsksBeforeAddingItAgain) {
 
     m_boxes.Script(MessageAnswer::No);
     m_state->OnSelectButton(0);
-    EXPECT_EQ(LastBox(), "This task is already selected as current one.\nDo you want to add it to the list of "
-                         "work tasks again?");
+    EXPECT_EQ(LastBox(),
+              "This task is already selected as current one.\nDo you want to add it to the list of "
+              "work tasks again?");
     EXPECT_EQ(m_state->GetRunState().todayLog.size(), 3u);
 
     m_boxes.Script(MessageAnswer::Yes);
@@ -230,7 +239,8 @@ TEST_F(DayledgerStateTest, TrayItemOfTheCurrentTaskDoesNothing) {
 }
 
 TEST_F(DayledgerStateTest, TrayItemWhileYesterdayIsShownSwitchesOnToday) {
-    StoreDay({Entry("Reading", Morning() - 86400 - 3600), Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
+    StoreDay({Entry("Reading", Morning() - 86400 - 3600),
+              Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
     StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
     m_state->OnDaySelected(1);
     EXPECT_FALSE(m_state->ShowsToday());
@@ -301,7 +311,8 @@ TEST_F(DayledgerStateTest, AnotherDayIsReadOnlyUnlessAllowed) {
         bool removed;
         bool splitOffered;
     };
-    for (const Row& row : {Row{"not allowed", false, false, false}, Row{"allowed by hand", true, true, true}}) {
+    for (const Row& row :
+         {Row{"not allowed", false, false, false}, Row{"allowed by hand", true, true, true}}) {
         TearDown();
         SetUp();
         m_boxes.Clear();
@@ -311,7 +322,8 @@ TEST_F(DayledgerStateTest, AnotherDayIsReadOnlyUnlessAllowed) {
         if (row.allow) {
             WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
         }
-        StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+        StartLater(
+            {Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
         m_state->OnDaySelected(1);
         m_view.selected = {0};
         EXPECT_EQ(m_state->OnContextMenu().split, row.splitOffered) << row.name;
@@ -425,8 +437,9 @@ TEST_F(DayledgerStateTest, InactivityOnANonWorkTaskTellsTheLastActivityTime) {
     EXPECT_FALSE(m_view.timerRunning);
     ASSERT_EQ(m_view.queued, (std::vector<FakeMainView::Queued>{FakeMainView::Queued::ShowMainWindow}));
     RunQueued();
-    EXPECT_EQ(LastBox(), "Inactivity for at least 15 minutes was detected\n(last activity time was 12 : 59).\n\n"
-                         "A non-work task was selected: 'Dinner'.\n\nPlease, select current work task.");
+    EXPECT_EQ(LastBox(),
+              "Inactivity for at least 15 minutes was detected\n(last activity time was 12 : 59).\n\n"
+              "A non-work task was selected: 'Dinner'.\n\nPlease, select current work task.");
     EXPECT_TRUE(m_view.timerRunning);
     EXPECT_TRUE(m_view.visible);
     EXPECT_FALSE(m_state->Monitors().IdleFlag());
@@ -578,7 +591,7 @@ TEST_F(DayledgerStateTest, OneAbsenceIsReportedOnce) {
     Tick(30, CMonitors::kIdleThresholdMs + 30000); // still away
     EXPECT_FALSE(m_view.visible);
     EXPECT_EQ(m_view.broughtToFront, raised);
-    Tick(1, 500); // back at the keyboard
+    Tick(1, 500);                         // back at the keyboard
     Tick(1, CMonitors::kIdleThresholdMs); // and away again
     EXPECT_TRUE(m_view.visible);
     EXPECT_GT(m_view.broughtToFront, raised);

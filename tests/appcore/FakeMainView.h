@@ -10,7 +10,14 @@
 
 class FakeMainView : public IMainView {
 public:
-    enum class Queued { ShowMainWindow, ReportReminder, TaskReminderNoTask, TaskReminderLongTask, Exit, Minimize };
+    enum class Queued {
+        ShowMainWindow,
+        ReportReminder,
+        TaskReminderNoTask,
+        TaskReminderLongTask,
+        Exit,
+        Minimize
+    };
 
     void ShowDaySelector(const std::array<std::string, 4>& texts, int selected) override {
         daySelector = texts;

@@ -39,8 +39,9 @@ TEST(Monitors, PeriodicSaveComesOnTickPeriodPlusOne) {
         std::vector<int> expected;
     };
     const TimeValue start = LocalTime(2010, 3, 12, 9, 0);
-    for (const Row& row : {Row{"once a minute", 0, {61, 122, 183}}, Row{"every ten minutes", 1, {601, 1202}},
-                           Row{"every hour", 2, {3601}}, Row{"out of range falls back to a minute", 7, {61, 122, 183}}}) {
+    for (const Row& row :
+         {Row{"once a minute", 0, {61, 122, 183}}, Row{"every ten minutes", 1, {601, 1202}},
+          Row{"every hour", 2, {3601}}, Row{"out of range falls back to a minute", 7, {61, 122, 183}}}) {
         CMonitors monitors(start);
         monitors.ApplySaveTimeType(row.saveTimeType);
         const int ticks = row.saveTimeType == 2 ? 3700 : (row.saveTimeType == 1 ? 1300 : 200);
@@ -61,7 +62,8 @@ TEST(Monitors, DayChangeAtMidnightEndsTheTickBeforeAnythingElse) {
         last = monitors.Tick(start + i, 0, view);
         ASSERT_FALSE(last.dayChanged) << i;
     }
-    const TickResult midnight = monitors.Tick(LocalTime(2010, 3, 13, 0, 0, 0), CMonitors::kIdleThresholdMs, view);
+    const TickResult midnight =
+        monitors.Tick(LocalTime(2010, 3, 13, 0, 0, 0), CMonitors::kIdleThresholdMs, view);
     EXPECT_TRUE(midnight.dayChanged);
     EXPECT_TRUE(midnight.retryTray);
     EXPECT_FALSE(midnight.save);
@@ -134,11 +136,11 @@ TEST(Monitors, LongTaskReminderOnlyForPredefinedOverheadOrSelfEducation) {
         bool reminded;
     };
     const TimeValue start = LocalTime(2010, 3, 12, 9, 0);
-    for (const Row& row : {Row{"self-education", true, 0, "Self-education", true},
-                           Row{"overtime", true, 2, "Overtime", true},
-                           Row{"technical support", true, 0, "Technical support", false},
-                           Row{"user task of overhead type", false, 2, "Meetings", false},
-                           Row{"user task named like self-education", false, 0, "Self-education", false}}) {
+    for (const Row& row :
+         {Row{"self-education", true, 0, "Self-education", true}, Row{"overtime", true, 2, "Overtime", true},
+          Row{"technical support", true, 0, "Technical support", false},
+          Row{"user task of overhead type", false, 2, "Meetings", false},
+          Row{"user task named like self-education", false, 0, "Self-education", false}}) {
         CMonitors monitors(start);
         MonitorView view = WorkingView();
         view.currentPredefined = row.predefined;
@@ -197,7 +199,8 @@ TEST(Monitors, ReportCounterStandsStillWhileModal) {
     monitors.ApplyReportRemindType(1);
     MonitorView view = WorkingView();
     view.modal = true;
-    EXPECT_TRUE(RunTicks(monitors, start, 100, view, [](const TickResult& r) { return r.reportReminder; }).empty());
+    EXPECT_TRUE(
+        RunTicks(monitors, start, 100, view, [](const TickResult& r) { return r.reportReminder; }).empty());
     view.modal = false;
     EXPECT_EQ(RunTicks(monitors, start + 100, 70, view, [](const TickResult& r) { return r.reportReminder; }),
               (std::vector<int>{61}));

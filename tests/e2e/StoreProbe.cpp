@@ -53,8 +53,8 @@ int Check(const std::string& title) {
     LoadCurTime(lastRun, firstLaunchToday);
     const TimeValue seeded = std::atoll(ReadStoreText(kSeedKey, "SeededCurTime", "0").c_str());
     if (firstLaunchToday || lastRun <= seeded) {
-        std::printf("FAIL: CurTime %lld was not written again (seeded %lld)\n", static_cast<long long>(lastRun),
-                    static_cast<long long>(seeded));
+        std::printf("FAIL: CurTime %lld was not written again (seeded %lld)\n",
+                    static_cast<long long>(lastRun), static_cast<long long>(seeded));
         ++failures;
     }
     return failures == 0 ? 0 : 1;

@@ -4,7 +4,9 @@
 
 namespace {
 
-CTask UserTask(const std::string& title, int type = kTaskWork) { return CTask(0, "id-" + title, title, "c", type, 0); }
+CTask UserTask(const std::string& title, int type = kTaskWork) {
+    return CTask(0, "id-" + title, title, "c", type, 0);
+}
 
 std::vector<std::string> Titles(const TaskList& list) {
     std::vector<std::string> titles;
@@ -160,9 +162,9 @@ TEST_F(RecordsTest, DayRecordLayoutAndRewrite) {
                 CTask(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 3, 5, 18, 0))};
     SaveViewedDayLog(day, true);
     const std::string key = "WorkDone\\2010\\03\\05\\Task0";
-    EXPECT_EQ(Names(ListStoreKey(key)->values), (std::vector<std::string>{"Name", "Id", "Type", "Remarks", "From_Year",
-                                                                         "From_Month", "From_Day", "From_Hour",
-                                                                         "From_Min"}));
+    EXPECT_EQ(Names(ListStoreKey(key)->values),
+              (std::vector<std::string>{"Name", "Id", "Type", "Remarks", "From_Year", "From_Month",
+                                        "From_Day", "From_Hour", "From_Min"}));
     EXPECT_EQ(ReadStoreNumber(key, "From_Year", 0), 2010);
     EXPECT_EQ(ReadStoreNumber(key, "From_Month", 0), 3);
     EXPECT_EQ(ReadStoreNumber(key, "From_Day", 0), 5);
@@ -266,8 +268,14 @@ TEST_F(RecordsTest, CurTimeRecord) {
          {{"Year", 2010}, {"Month", 4}, {"Day", 14}, {"Hour", 23}, {"Min", 59}, {"Sec", 58}},
          true,
          LocalTime(2010, 4, 14, 23, 59, 58)},
-        {"hour 24", {{"Year", 2010}, {"Month", 4}, {"Day", 15}, {"Hour", 24}, {"Min", 0}, {"Sec", 0}}, true, created},
-        {"second missing", {{"Year", 2010}, {"Month", 4}, {"Day", 15}, {"Hour", 8}, {"Min", 0}}, true, created},
+        {"hour 24",
+         {{"Year", 2010}, {"Month", 4}, {"Day", 15}, {"Hour", 24}, {"Min", 0}, {"Sec", 0}},
+         true,
+         created},
+        {"second missing",
+         {{"Year", 2010}, {"Month", 4}, {"Day", 15}, {"Hour", 8}, {"Min", 0}},
+         true,
+         created},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -1,5 +1,5 @@
-#include "Records.h"
 #include "Settings.h"
+#include "Records.h"
 #include "StoreFixture.h"
 #include "TestMessages.h"
 

@@ -19,8 +19,9 @@ WorkLog MakeDay(int day, int count) {
     WorkLog log;
     TimeValue start = MakeTimeValue(2010, 4, 12 + day, 8, 0);
     for (int i = 0; i < count; ++i) {
-        log.emplace_back(0, "id", "Day " + std::to_string(day) + " entry " + std::to_string(i) + " of " +
-                                      std::to_string(count),
+        log.emplace_back(0, "id",
+                         "Day " + std::to_string(day) + " entry " + std::to_string(i) + " of " +
+                             std::to_string(count),
                          "remarks", kTaskWork, start + 60 * i);
     }
     return log;

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,7 +91,8 @@ protected:
                          true);
         WriteStoreNumber("Window", "WndL", -8, false);
         WriteStoreText("Report", "WorkerName", "", false);
-        WriteStoreValue("Report", StoreValue{"Folder", StoreValueKind::ExpandText, 0, "%HOME%\\Отчёты"}, false);
+        WriteStoreValue("Report", StoreValue{"Folder", StoreValueKind::ExpandText, 0, "%HOME%\\Отчёты"},
+                        false);
     }
 
     TempDir m_dir;
@@ -107,7 +108,8 @@ TEST_F(StoreToolTest, InspectsAndEditsTheStore) {
     EXPECT_EQ(root.out, "[Report]\n[TaskList]\n[Window]\n[WorkDone]\n");
 
     ToolRun task = Run({"list", "TaskList\\Task0"});
-    EXPECT_EQ(task.out, "Name = \"Проект \\\"Альфа\\\"\"\nId = \"id7\"\nRemarks = \"c:\\\\path\"\nType = 3\n");
+    EXPECT_EQ(task.out,
+              "Name = \"Проект \\\"Альфа\\\"\"\nId = \"id7\"\nRemarks = \"c:\\\\path\"\nType = 3\n");
     EXPECT_EQ(Run({"list", "Report"}).out, "WorkerName = \"\"\nFolder = \"%HOME%\\\\Отчёты\" (expandable)\n");
 
     EXPECT_EQ(Run({"get", "Window", "WndL"}).out, "-8\n");
@@ -153,8 +155,9 @@ TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
     std::string firstBytes = ReadFileBytes(first);
     ASSERT_GT(firstBytes.size(), 2u);
     EXPECT_EQ(firstBytes.substr(0, 2), "\xFF\xFE");
-    EXPECT_EQ(Utf16ToAscii(firstBytes).find("Windows Registry Editor Version 5.00\r\n\r\n"
-                                            "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger]\r\n\r\n"),
+    EXPECT_EQ(Utf16ToAscii(firstBytes)
+                  .find("Windows Registry Editor Version 5.00\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger]\r\n\r\n"),
               0u);
 
     setenv("DAYLEDGER_STORE", m_dir.File("empty.sqlite3").c_str(), 1);
@@ -234,8 +237,10 @@ TEST_F(StoreToolTest, MalformedImportChangesNothingAndNamesFileAndLine) {
     const Row rows[] = {
         {"bad header", Utf16Le("Windows Registry Editor Version 4.00\r\n"), 1},
         {"version 5 in 8-bit text", head, 1},
-        {"key outside the root", Utf16Le(head + "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\r\n\"A\"=\"b\"\r\n"), 5},
-        {"root name prefix only", Utf16Le(head + "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\DayledgerX]\r\n"), 5},
+        {"key outside the root", Utf16Le(head + "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\r\n\"A\"=\"b\"\r\n"),
+         5},
+        {"root name prefix only", Utf16Le(head + "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\DayledgerX]\r\n"),
+         5},
         {"unknown value type", Utf16Le(head + "\"Multi\"=hex(7):41,00,00,00\r\n"), 5},
         {"bad line", Utf16Le(head + "FlushReg=1\r\n"), 5},
         {"bad dword", Utf16Le(head + "\"X\"=dword:1234567890\r\n"), 5},

@@ -23,14 +23,18 @@ constexpr int kMsgNoTask = 2135;
 
 constexpr Duration kDay = 86400;
 
-bool HasPositiveSize(const StoredRect& rect) { return rect.right > rect.left && rect.bottom > rect.top; }
+bool HasPositiveSize(const StoredRect& rect) {
+    return rect.right > rect.left && rect.bottom > rect.top;
+}
 
 } // namespace
 
 // Sets the modal flag for the lifetime of the scope; nesting keeps it set.
 class CDayledgerState::ModalScope {
 public:
-    explicit ModalScope(CDayledgerState& state) : m_state(state), m_previous(state.m_modal) { state.m_modal = true; }
+    explicit ModalScope(CDayledgerState& state) : m_state(state), m_previous(state.m_modal) {
+        state.m_modal = true;
+    }
     ~ModalScope() { m_state.m_modal = m_previous; }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
@@ -219,8 +223,8 @@ void CDayledgerState::OnTaskReminder(bool noTask) {
         text = FormatText(LoadMessage(kMsgNoTask).c_str(), CMonitors::kReminderMinutes);
     } else {
         const CTask* current = CurrentTask();
-        text = FormatText(LoadMessage(kMsgLongTask).c_str(), current != nullptr ? current->m_title.c_str() : "",
-                          CMonitors::kReminderMinutes);
+        text = FormatText(LoadMessage(kMsgLongTask).c_str(),
+                          current != nullptr ? current->m_title.c_str() : "", CMonitors::kReminderMinutes);
     }
     m_view.FocusTaskCombo();
     Ask(text, MessageButtons::Ok, MessageIcon::Information);
@@ -250,17 +254,24 @@ bool CDayledgerState::ShowsToday() const {
     return m_dayIndex == kDayToday || (m_dayIndex == kDayOther && IsSameDay(m_shownDate, Now()));
 }
 
-WorkLog& CDayledgerState::Viewed() { return ShowsToday() ? m_state.todayLog : m_viewedLog; }
+WorkLog& CDayledgerState::Viewed() {
+    return ShowsToday() ? m_state.todayLog : m_viewedLog;
+}
 
-const WorkLog& CDayledgerState::ViewedLog() const { return ShowsToday() ? m_state.todayLog : m_viewedLog; }
+const WorkLog& CDayledgerState::ViewedLog() const {
+    return ShowsToday() ? m_state.todayLog : m_viewedLog;
+}
 
-const CTask* CDayledgerState::CurrentTask() const { return GetTaskAt(m_state.catalogue, m_state.currentTask); }
+const CTask* CDayledgerState::CurrentTask() const {
+    return GetTaskAt(m_state.catalogue, m_state.currentTask);
+}
 
 void CDayledgerState::FillDaySelector() {
     const TimeValue now = Now();
     const std::string kPair = "%s, %s";
     std::array<std::string, 4> texts;
-    texts[0] = FormatText(kPair.c_str(), LoadMessage(kMsgToday).c_str(), GetDateWeekdayText(now, true).c_str());
+    texts[0] =
+        FormatText(kPair.c_str(), LoadMessage(kMsgToday).c_str(), GetDateWeekdayText(now, true).c_str());
     texts[1] = FormatText(kPair.c_str(), LoadMessage(kMsgYesterday).c_str(),
                           GetDateWeekdayText(now - kDay, true).c_str());
     texts[2] = FormatText(kPair.c_str(), LoadMessage(kMsgDayBeforeYesterday).c_str(),
@@ -276,7 +287,9 @@ void CDayledgerState::FillTaskCombo() {
     m_view.ShowTaskCombo(GetTaskComboItems(&m_state.catalogue, CurrentTask(), true));
 }
 
-void CDayledgerState::FillWorkList() { m_view.ShowWorkList(GetWorkLogRows(ViewedLog(), ShowsToday())); }
+void CDayledgerState::FillWorkList() {
+    m_view.ShowWorkList(GetWorkLogRows(ViewedLog(), ShowsToday()));
+}
 
 void CDayledgerState::UpdateTray() {
     std::vector<std::string> titles;
@@ -299,7 +312,8 @@ void CDayledgerState::UpdateButtons() {
     states.edit = selected.size() == 1;
     const bool lastRowIsEndOfWork = !selected.empty() && selected.back() == rows - 1 && !log.empty() &&
                                     rows == static_cast<int>(log.size()) && log.back().IsEndOfWork();
-    states.remove = !selected.empty() && rows > 0 && (today || m_settings.allowEditAnyDay) && !lastRowIsEndOfWork;
+    states.remove =
+        !selected.empty() && rows > 0 && (today || m_settings.allowEditAnyDay) && !lastRowIsEndOfWork;
     states.picker = m_dayIndex == kDayOther;
     m_view.EnableControls(states);
 }
@@ -381,7 +395,9 @@ void CDayledgerState::OnPickerClosed() {
     RefreshTotals();
 }
 
-void CDayledgerState::OnWorkListClicked() { UpdateButtons(); }
+void CDayledgerState::OnWorkListClicked() {
+    UpdateButtons();
+}
 
 void CDayledgerState::RefreshTotals() {
     const bool today = ShowsToday();
@@ -444,7 +460,9 @@ void CDayledgerState::ChooseCatalogueTask(int index, bool ctrl) {
     }
 }
 
-void CDayledgerState::OnSelectButton(int comboIndex) { ChooseCatalogueTask(comboIndex, false); }
+void CDayledgerState::OnSelectButton(int comboIndex) {
+    ChooseCatalogueTask(comboIndex, false);
+}
 
 void CDayledgerState::OnTrayTask(int catalogueIndex) {
     if (catalogueIndex == FindTaskIndex(m_state.catalogue, CurrentTask())) {
@@ -641,7 +659,9 @@ void CDayledgerState::OnMinimize() {
     }
 }
 
-void CDayledgerState::OnMaximize() { m_maximised = true; }
+void CDayledgerState::OnMaximize() {
+    m_maximised = true;
+}
 
 void CDayledgerState::OnRestore() {
     const bool wasHidden = m_hidden;

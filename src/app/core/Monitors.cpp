@@ -14,7 +14,9 @@ std::tm LocalFields(TimeValue t) {
 }
 
 // Whole minutes between two time values, truncated as the reminders count them.
-int64_t WholeMinutes(TimeValue from, TimeValue to) { return (to - from) / 60; }
+int64_t WholeMinutes(TimeValue from, TimeValue to) {
+    return (to - from) / 60;
+}
 
 constexpr int kDinnerMessage = 2014;
 constexpr int kFreeTimeMessage = 2012;
@@ -24,7 +26,9 @@ constexpr int kFreeTimeMessage = 2012;
 CMonitors::CMonitors(TimeValue startTime)
     : m_startTime(startTime), m_startDay(LocalFields(startTime).tm_mday), m_lastReminderTime(startTime) {}
 
-void CMonitors::ApplySaveTimeType(int type) { m_savePeriod = GetSavePeriod(type); }
+void CMonitors::ApplySaveTimeType(int type) {
+    m_savePeriod = GetSavePeriod(type);
+}
 
 void CMonitors::ApplyReportRemindType(int type) {
     m_reportRemindType = type;
@@ -34,7 +38,9 @@ void CMonitors::ApplyReportRemindType(int type) {
     }
 }
 
-bool CMonitors::DayChangedSince(TimeValue now) const { return LocalFields(now).tm_mday != m_startDay; }
+bool CMonitors::DayChangedSince(TimeValue now) const {
+    return LocalFields(now).tm_mday != m_startDay;
+}
 
 TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& view) {
     TickResult result;
@@ -96,7 +102,9 @@ TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& vie
     return result;
 }
 
-bool IsStartGap(TimeValue startTime, TimeValue lastRunTime) { return (startTime - lastRunTime) / 60 > 15; }
+bool IsStartGap(TimeValue startTime, TimeValue lastRunTime) {
+    return (startTime - lastRunTime) / 60 > 15;
+}
 
 int AwayTaskMessageFor(TimeValue lastActivity) {
     const int hour = LocalFields(lastActivity).tm_hour;
