@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
     libsqlite3-dev sqlite3
     libx11-dev libxi-dev
-    xvfb xauth xdotool trayer x11-utils imagemagick
+    xvfb xauth xdotool trayer x11-utils imagemagick faketime
     dbus-x11 tzdata
 )
 

@@ -425,6 +425,9 @@ TEST_F(DayledgerStateTest, MidnightRestartsWithoutSaving) {
     m_state->OnDestroy();
     EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), storedMinute);
     EXPECT_EQ(ReadStoreNumber("CurTime", "Day", -1), 12);
+    // A logout at that moment ends the program for good: no copy is started into it.
+    m_state->OnEndSession();
+    EXPECT_FALSE(m_state->RestartRequested());
 }
 
 TEST_F(DayledgerStateTest, InactivityOnANonWorkTaskTellsTheLastActivityTime) {

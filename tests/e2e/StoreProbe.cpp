@@ -5,6 +5,7 @@
 //   e2e_store_probe check <title>        today's log holds an entry <title>,
 //                                        "CurTask" names it, "CurTime" is newer than the seed
 //   e2e_store_probe saved                the full save ran: the window's settings are stored
+//   e2e_store_probe curtime-day          prints the day of the month "CurTime" holds
 
 #include "Clock.h"
 #include "Records.h"
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     if (command == "saved" && argc == 2) {
         return Saved();
     }
-    std::fprintf(stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | saved\n");
+    if (command == "curtime-day" && argc == 2) {
+        std::printf("%d\n", ReadStoreNumber("CurTime", "Day", -1));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | saved | curtime-day\n");
     return 2;
 }

@@ -629,6 +629,9 @@ void CDayledgerState::OnExit() {
 }
 
 void CDayledgerState::OnEndSession() {
+    // The session is going away: no fresh copy is started into it, not even
+    // when a day change was about to restart the program.
+    m_restartRequested = false;
     if (m_state.restarting || !m_loaded) {
         return; // a day change is ending this copy; the next one starts the new day
     }

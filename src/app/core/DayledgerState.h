@@ -53,7 +53,7 @@ public:
     void OnCopy();
     void OnShowMainWindow();
     void OnExit();
-    void OnEndSession(); // logout, shutdown, SIGTERM: the full save, nothing else
+    void OnEndSession(); // logout, shutdown, SIGTERM: the full save, and no restart
     // The window is going away: the current time is kept (not after a day change).
     void OnDestroy();
     // Close button, Esc, close box.
