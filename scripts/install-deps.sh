@@ -10,7 +10,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3
     libx11-dev libxi-dev
     xvfb xauth xdotool trayer x11-utils imagemagick faketime
-    dbus-x11 tzdata
+    dbus-x11 tzdata procps fonts-dejavu-core
 )
 
 missing=()
