@@ -4,6 +4,7 @@
 #include "Records.h"
 #include "ScopedLanguage.h"
 #include "Store.h"
+#include "TaskTitles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,6 @@ namespace {
 // Friday 12 March 2010, a working morning (read after the test zone is set).
 TimeValue Morning() {
     return LocalTime(2010, 3, 12, 9, 0);
-}
-
-std::vector<std::string> Titles(const WorkLog& log) {
-    std::vector<std::string> titles;
-    for (const CTask& entry : log) {
-        titles.push_back(entry.m_title);
-    }
-    return titles;
 }
 
 CTask Entry(const std::string& title, TimeValue start, int type = kTaskWork,

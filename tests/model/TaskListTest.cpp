@@ -1,6 +1,7 @@
 // Task lists: lookups, edits by index, the predefined catalogue, the user
 // title rules and the items of the task drop-down and list boxes.
 #include "ModelTestSupport.h"
+#include "TaskTitles.h"
 
 namespace {
 
@@ -12,14 +13,6 @@ TaskList MakeList(std::initializer_list<const char*> titles) {
         start += 60;
     }
     return list;
-}
-
-std::vector<std::string> Titles(const TaskList& list) {
-    std::vector<std::string> titles;
-    for (const CTask& task : list) {
-        titles.push_back(task.m_title);
-    }
-    return titles;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The day work log: the end-of-work entry, switching, the current task,
 // split, remove, edit, the day view texts and the CSV text of a day.
 #include "ModelTestSupport.h"
+#include "TaskTitles.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ protected:
                 MakeTask("C", kTaskNonWork, At(2010, 3, 12, 10, 0), "c"),
                 MakeTask("D", kTaskOutOfWorkplace, At(2010, 3, 12, 10, 30), "d"),
                 End(At(2010, 3, 12, 11, 0))};
-    }
-
-    static std::vector<std::string> Titles(const WorkLog& log) {
-        std::vector<std::string> titles;
-        for (const CTask& entry : log) {
-            titles.push_back(entry.m_title);
-        }
-        return titles;
     }
 
     ScopedFakeClock m_clock;

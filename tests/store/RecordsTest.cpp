@@ -1,19 +1,12 @@
 #include "Records.h"
 #include "StoreFixture.h"
+#include "TaskTitles.h"
 #include "TestMessages.h"
 
 namespace {
 
 CTask UserTask(const std::string& title, int type = kTaskWork) {
     return CTask(0, "id-" + title, title, "c", type, 0);
-}
-
-std::vector<std::string> Titles(const TaskList& list) {
-    std::vector<std::string> titles;
-    for (const CTask& task : list) {
-        titles.push_back(task.m_title);
-    }
-    return titles;
 }
 
 } // namespace

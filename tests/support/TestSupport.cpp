@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "TimeText.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -28,15 +30,7 @@ TempDir::~TempDir() {
 }
 
 long long LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    fields.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&fields));
+    return MakeTimeValue(year, month, day, hour, minute, second);
 }
 
 std::string ReadFileBytes(const std::string& path) {
