@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# tree of its own and runs every test there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDAYLEDGER_SANITIZE=ON -DDAYLEDGER_BUILD_BENCH=OFF
+cmake --build "$BUILD_DIR" --parallel "${JOBS:-2}"
+# Leak checking is off: Qt and fontconfig keep caches for the life of the
+# process and would be reported from every widget test.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$BUILD_DIR"
+ctest --output-on-failure --timeout 900 -j "${JOBS:-2}"
