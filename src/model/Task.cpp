@@ -41,16 +41,6 @@ CTask::CTask(int predefined, std::string id, std::string title, std::string comm
     : m_predefined(predefined), m_id(std::move(id)), m_title(std::move(title)),
       m_comments(std::move(comments)), m_type(type), m_start(::CutToMinute(start)) {}
 
-CTask& CTask::operator=(const CTask& other) {
-    m_predefined = other.m_predefined;
-    m_id = other.m_id;
-    m_title = other.m_title;
-    m_comments = other.m_comments;
-    m_type = other.m_type;
-    m_start = ::CutToMinute(other.m_start);
-    return *this;
-}
-
 void CTask::SetStart(TimeValue start) {
     m_start = ::CutToMinute(start);
 }

@@ -18,8 +18,10 @@ public:
     // Predefined flag 0, empty texts, type work, start = now cut to whole minutes.
     CTask();
     CTask(int predefined, std::string id, std::string title, std::string comments, int type, TimeValue start);
-    CTask(const CTask& other) = default;  // copies the six fields exactly
-    CTask& operator=(const CTask& other); // copies, then cuts the start to whole minutes
+    // Every constructor and setter cuts the start to whole minutes (as the store
+    // keeps it), so a copy or an assignment has nothing left to cut.
+    CTask(const CTask& other) = default;
+    CTask& operator=(const CTask& other) = default;
     bool operator==(const CTask& other) const = default;
 
     TimeValue GetStart() const { return m_start; }

@@ -28,6 +28,16 @@ TEST(Task, EverySetterCutsTheStartToWholeMinutes) {
     EXPECT_EQ(copy, assigned);
     EXPECT_EQ(copy.m_id, "id-1");
     EXPECT_EQ(copy.GetStart(), At(2010, 3, 11, 7, 7));
+
+    // The hour that repeats in autumn (Europe/Berlin, 31 Oct 2010, 02:00-03:00
+    // twice): copies and assignments keep the second 02:30, not the first.
+    const TimeValue secondHalfPast = At(2010, 10, 31, 1, 30, 45) + 2 * 3600;
+    const CTask late = MakeTask("C", kTaskWork, secondHalfPast);
+    CTask lateAssigned;
+    lateAssigned = late;
+    EXPECT_EQ(late.GetStart(), secondHalfPast - 45);
+    EXPECT_EQ(CTask(late).GetStart(), secondHalfPast - 45);
+    EXPECT_EQ(lateAssigned.GetStart(), secondHalfPast - 45);
 }
 
 TEST(Task, CompareStartAndDayTests) {
