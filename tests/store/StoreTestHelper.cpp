@@ -58,6 +58,9 @@ void ResizeUserTasks(TaskList& catalogue, std::mt19937& random) {
     RunState state;
     state.lastRunTime = lastRun;
     LoadSettings(settings, state);
+    // With a flush every commit waits for the disk (and a kill mostly lands
+    // there); without one the writes themselves take the time.
+    settings.flushReg = seed % 2 == 0;
     if (state.catalogue.size() < GetPredefinedTasks().size() + kSwitchableUserTasks) {
         // The user's own tasks exist before the first switch.
         ResizeUserTasks(state.catalogue, random);
