@@ -4,11 +4,33 @@
 #include "TimeText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 bool EndsWithEndOfWork(const WorkLog& log) {
     return !log.empty() && log.back().IsEndOfWork();
+}
+
+// Where the log has got to: the later start of its last two entries (the
+// closing entry's, unless a log stored out of order says otherwise).
+TimeValue LogEnd(const WorkLog& log) {
+    TimeValue end = std::numeric_limits<TimeValue>::min();
+    for (size_t i = log.size() >= 2 ? log.size() - 2 : 0; i < log.size(); ++i) {
+        end = std::max(end, log[i].GetStart());
+    }
+    return end;
+}
+
+// Starts `entry` now, but never before `end`: after the clock was set back,
+// "now" lies before what the log already holds, and taking it would put the
+// entry before its predecessor with a negative duration. The entry then
+// starts where the log ends, with zero length until the clock catches up.
+void StartNowNotBefore(CTask& entry, TimeValue end) {
+    entry.SetStart();
+    if (entry.GetStart() < end) {
+        entry.SetStart(end);
+    }
 }
 
 } // namespace
@@ -24,20 +46,23 @@ void RemoveEndOfWork(WorkLog& log) {
 }
 
 void EnsureEndOfWork(WorkLog& log) {
+    const TimeValue end = LogEnd(log);
     if (EndsWithEndOfWork(log)) {
         CTask& last = log.back();
         last.m_type = kTaskNonWork;
         last.m_predefined = 1;
         last.m_comments.clear();
-        last.SetStart();
+        StartNowNotBefore(last, end);
     } else {
-        log.push_back(MakeEndOfWorkEntry());
+        CTask last = MakeEndOfWorkEntry();
+        StartNowNotBefore(last, end);
+        log.push_back(last);
     }
 }
 
 void RefreshEndOfWork(WorkLog& log) {
     if (EndsWithEndOfWork(log)) {
-        log.back().SetStart();
+        StartNowNotBefore(log.back(), LogEnd(log));
     }
 }
 
@@ -65,7 +90,7 @@ bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm) {
     }
     // Copy first: the task may be an entry of this very log.
     CTask entry(task);
-    entry.SetStart();
+    StartNowNotBefore(entry, LogEnd(log));
     RemoveEndOfWork(log);
     log.push_back(entry);
     EnsureEndOfWork(log);

@@ -22,6 +22,10 @@ public:
 // Predefined, type non-work, title of message 2009, start now.
 CTask MakeEndOfWorkEntry();
 void RemoveEndOfWork(WorkLog& log);
+// The operations below that start an entry "now" (a switch, the closing
+// end-of-work entry) never start it before the log's last entry: with the
+// clock set back they start it where the log ends, so the log stays in time
+// order, no duration is negative and no recorded time is taken back.
 void EnsureEndOfWork(WorkLog& log);
 // Moves a closing end-of-work entry to the present minute (today's log only).
 void RefreshEndOfWork(WorkLog& log);

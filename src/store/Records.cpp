@@ -242,6 +242,15 @@ void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg) {
     WriteDay(GetDayKeyPath(viewedLog.front().GetStart()), viewedLog, flushReg);
 }
 
+bool SaveSwitchRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
+                       bool flushReg) {
+    StoreTransaction transaction;
+    SaveTodayLog(todayLog, true, showsToday, flushReg);
+    SaveCurrentTask(current, flushReg);
+    SaveCurTime(restarting, flushReg);
+    return transaction.Commit();
+}
+
 WorkLog StoreDayLogSource::LoadDayLog(TimeValue day) const {
     WorkLog log;
     ::LoadDayLog(day, log);

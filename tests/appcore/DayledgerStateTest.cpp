@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,14 @@ void StoreDay(const WorkLog& log) {
     for (size_t i = 0; i < log.size(); ++i) {
         SaveWorkLogEntry(log[i], static_cast<int>(i));
     }
+}
+
+std::vector<TimeValue> Starts(const WorkLog& log) {
+    std::vector<TimeValue> starts;
+    for (const CTask& entry : log) {
+        starts.push_back(entry.GetStart());
+    }
+    return starts;
 }
 
 // "CurTime" of a run earlier today, so the start is not the day's first.
@@ -603,4 +614,111 @@ TEST_F(DayledgerStateTest, AnEndBeforeTheStoreWasReadWritesNothing) {
     EXPECT_EQ(ReadStoreNumber("Options", "SaveTimeType", -1), 2);
     EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), 55);
     EXPECT_FALSE(ListStoreKey("Window").has_value());
+}
+
+TEST_F(DayledgerStateTest, AClockSetBackHoursKeepsTheDayInOrderAndItsTotals) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnTrayTask(1); // Dinner at 09:00
+    Tick(30 * 60);
+    m_clock.Set(LocalTime(2010, 3, 12, 6, 30, 0)); // three hours back
+    Tick(61);                                      // the tick and a periodic save
+    m_state->OnTrayTask(2);                        // Free time at "06:31"
+
+    const TimeValue half = LocalTime(2010, 3, 12, 9, 30);
+    const std::vector<TimeValue> expected = {Morning() - 3600, Morning(), half, half};
+    EXPECT_EQ(Starts(m_state->GetRunState().todayLog), expected);
+    EXPECT_EQ(Titles(StoredToday()),
+              (std::vector<std::string>{"Coding", "Dinner", "Free time (not working)", "Ending of work"}));
+    EXPECT_EQ(Starts(StoredToday()), expected);
+    ASSERT_EQ(m_view.rows.size(), 4u);
+    EXPECT_EQ(m_view.rows[1][3], "00 : 30");
+    EXPECT_EQ(m_view.rows[2][3], "00 : 00");
+    EXPECT_EQ(m_view.totals, "Work: 01 hr 00 min,  Non-work: 00 hr 30 min,  Overtime: 00 hr 00 min");
+
+    // Once the clock is past the log's end again, the running entry grows.
+    m_clock.Set(LocalTime(2010, 3, 12, 9, 44, 59));
+    Tick(1);
+    EXPECT_EQ(m_view.rows[2][3], "00 : 15");
+    EXPECT_EQ(m_view.totals, "Work: 01 hr 00 min,  Non-work: 00 hr 45 min,  Overtime: 00 hr 00 min");
+}
+
+TEST_F(DayledgerStateTest, AClockSetBackADayKeepsTheStoredDayOnFirstLaunch) {
+    // Friday was stored in full; the clock now says Friday 09:00 again, though
+    // the last run was on Saturday: the start is the "first of the day".
+    const WorkLog friday = {Entry("Coding", Morning() - 3600), Entry("Review", Morning() + 1800),
+                            Entry("Dinner", Morning() + 3 * 3600, kTaskNonWork),
+                            Entry("Ending of work", Morning() + 8 * 3600, kTaskNonWork)};
+    const TimeValue evening = Morning() + 8 * 3600;
+    struct Row {
+        const char* name;
+        MessageAnswer answer;
+        std::vector<std::string> titles;
+        std::vector<TimeValue> starts;
+    };
+    const Row rows[] = {
+        {"Yes: Overtime after the stored entries",
+         MessageAnswer::Yes,
+         {"Coding", "Review", "Dinner", "Overtime", "Ending of work"},
+         {friday[0].GetStart(), friday[1].GetStart(), friday[2].GetStart(), evening, evening}},
+        {"No: the stored entries, closed again",
+         MessageAnswer::No,
+         {"Coding", "Review", "Dinner", "Ending of work"},
+         {friday[0].GetStart(), friday[1].GetStart(), friday[2].GetStart(), evening}},
+    };
+    for (const Row& row : rows) {
+        TearDown();
+        SetUp();
+        m_boxes.Clear();
+        m_view = FakeMainView();
+        m_clock.Set(Morning());
+        DeleteStoreKey("WorkDone"); // the row before left its day behind
+        StoreDay(friday);
+        StoreLastRun(Morning() + 86400);
+        m_boxes.Script(row.answer);
+        Start();
+        ASSERT_FALSE(m_boxes.ShownBoxes().empty()) << row.name;
+        EXPECT_EQ(m_boxes.ShownBoxes()[0].text.rfind("The Dayledger is launched first time today.", 0), 0u)
+            << row.name;
+        RunQueued();
+        Tick(61); // a periodic save
+        EXPECT_EQ(Titles(StoredToday()), row.titles) << row.name;
+        EXPECT_EQ(Starts(StoredToday()), row.starts) << row.name;
+        EXPECT_EQ(m_view.rows.size(), row.titles.size()) << row.name;
+        EXPECT_EQ(m_view.totals, "Work: 04 hr 00 min,  Non-work: 05 hr 00 min,  Overtime: 00 hr 00 min")
+            << row.name;
+    }
+}
+
+TEST_F(DayledgerStateTest, AfterAKillRightAfterASwitchTheNewTaskIsCurrent) {
+    WriteStoreText("CurTask", "Name", "Overtime", false);
+    StoreLastRun(m_clock.Get() - 5 * 60);
+    StoreDay({Entry("Overtime", Morning() - 3600, kTaskOverhead),
+              Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    CloseStore();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The program as it runs: started, Dinner chosen from the tray, and
+        // killed before any periodic save or exit.
+        Start();
+        m_state->OnTrayTask(1);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    m_clock.Advance(60);
+    Start();
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog),
+              (std::vector<std::string>{"Overtime", "Dinner", "Ending of work"}));
+    ASSERT_NE(m_state->CurrentTask(), nullptr);
+    EXPECT_EQ(m_state->CurrentTask()->m_title, "Dinner");
+    EXPECT_EQ(m_state->CurrentTask()->GetStart(), Morning());
+    EXPECT_EQ(m_view.trayCurrent, 1);
+    // Dinner from the tray is the running task: nothing is asked or added.
+    m_state->OnTrayTask(1);
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(m_state->GetRunState().todayLog.size(), 3u);
 }

@@ -3,6 +3,8 @@
 #include "ModelTestSupport.h"
 #include "TaskTitles.h"
 
+#include <functional>
+
 namespace {
 
 const char kEnd[] = "Ending of work";
@@ -126,6 +128,80 @@ TEST_F(WorkLogTest, SwitchingToTheRunningTaskIsConfirmed) {
     EXPECT_TRUE(SwitchTo(onlyEnd, MakeTask(kEnd, kTaskWork, 0), &silent));
     EXPECT_TRUE(silent.Asked().empty());
     EXPECT_EQ(Titles(empty), (std::vector<std::string>{"D", kEnd}));
+}
+
+TEST_F(WorkLogTest, AClockSetBackNeverPutsAnEntryBeforeTheLogsEnd) {
+    // Worked on A, then B until 11:40; the clock is then set back to 08:30.
+    const WorkLog closed = {MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 0)),
+                            MakeTask("B", kTaskNonWork, At(2010, 3, 12, 11, 0)),
+                            End(At(2010, 3, 12, 11, 40))};
+    const WorkLog open = {closed[0], closed[1]};
+    struct Row {
+        const char* name;
+        WorkLog log;
+        std::function<void(WorkLog&)> operation;
+        std::vector<TimeValue> starts;
+        Duration work;
+        Duration nonWork;
+    };
+    const TimeValue nine = At(2010, 3, 12, 9, 0);
+    const TimeValue eleven = At(2010, 3, 12, 11, 0);
+    const TimeValue end = At(2010, 3, 12, 11, 40);
+    const Row rows[] = {
+        {"a switch starts where the log ends",
+         closed,
+         [](WorkLog& log) { SwitchTo(log, MakeTask("C", kTaskWork, 0)); },
+         {nine, eleven, end, end},
+         7200,
+         2400},
+        {"the tick leaves the closing entry",
+         closed,
+         [](WorkLog& log) { RefreshEndOfWork(log); },
+         {nine, eleven, end},
+         7200,
+         2400},
+        {"closing again leaves it too",
+         closed,
+         [](WorkLog& log) { EnsureEndOfWork(log); },
+         {nine, eleven, end},
+         7200,
+         2400},
+        {"an open log is closed at its last start",
+         open,
+         [](WorkLog& log) { EnsureEndOfWork(log); },
+         {nine, eleven, eleven},
+         7200,
+         0},
+        {"a switch on an open log",
+         open,
+         [](WorkLog& log) { SwitchTo(log, MakeTask("C", kTaskWork, 0)); },
+         {nine, eleven, eleven, eleven},
+         7200,
+         0},
+    };
+    for (const Row& row : rows) {
+        m_clock.Set(At(2010, 3, 12, 8, 30, 15));
+        WorkLog log = row.log;
+        row.operation(log);
+        std::vector<TimeValue> starts;
+        for (const CTask& entry : log) {
+            starts.push_back(entry.GetStart());
+        }
+        EXPECT_EQ(starts, row.starts) << row.name;
+        EXPECT_TRUE(log.back().IsEndOfWork()) << row.name;
+        const DayTotals totals = GetDayTotals(log);
+        EXPECT_EQ(totals.work, row.work) << row.name;
+        EXPECT_EQ(totals.nonWork, row.nonWork) << row.name;
+        EXPECT_EQ(totals.overhead, 0) << row.name;
+    }
+
+    // Once the clock has caught up, the entry started at the log's end grows again.
+    WorkLog log = closed;
+    m_clock.Set(At(2010, 3, 12, 8, 30));
+    SwitchTo(log, MakeTask("C", kTaskWork, 0));
+    m_clock.Set(At(2010, 3, 12, 12, 10));
+    RefreshEndOfWork(log);
+    EXPECT_EQ(log[2].GetDurationText(&log[3]), "00 : 30");
 }
 
 TEST_F(WorkLogTest, FindCurrentTaskMirrorsTheEntryBeforeTheLast) {

@@ -1,12 +1,16 @@
-// Several processes on one store: writers that wait for each other, and a
-// writer killed in the middle of rewriting days.
+// Several processes on one store: writers that wait for each other, and
+// writers killed in the middle of rewriting days, of switches and of full saves.
 #include "Records.h"
 #include "StoreFixture.h"
+#include "SwitchKillTags.h"
+#include "TestMessages.h"
 
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -47,6 +51,93 @@ int WaitExit(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Waits for the child's "ready", lets it work for `delay` and kills it.
+// True when it was still running, so the kill is what ended it.
+bool KillAfterReady(pid_t child, int out, std::chrono::milliseconds delay) {
+    char buffer[8] = {};
+    const bool ready = read(out, buffer, sizeof buffer) > 0;
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(out);
+    return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// SQLite's own verdict on the whole file, on a connection of its own.
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        verdict = "no answer";
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
+            verdict.clear();
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                verdict += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+// The switching child's days as stored: each whole (every entry tagged with
+// its place in a list of the stored length, in time order on its own date,
+// the end-of-work entry last), none shorter than before (the child only
+// appends), and the current task and the current time those of the last
+// switch. `longest` holds each day's longest log so far.
+void ExpectSwitchedDaysWhole(std::vector<size_t>& longest, int kill) {
+    const std::string after = " after kill " + std::to_string(kill);
+    WorkLog lastDay;
+    for (size_t day = 0;; ++day) {
+        const TimeValue noon = SwitchFirstMorning() + static_cast<TimeValue>(day) * 86400 + 4 * 3600;
+        WorkLog log;
+        LoadDayLog(noon, log);
+        if (log.empty()) {
+            ASSERT_GE(day, longest.size()) << "day " << day << " lost" << after;
+            break;
+        }
+        ASSERT_GE(log.size(), 2u) << "day " << day << after;
+        for (size_t k = 0; k < log.size(); ++k) {
+            const std::string where = "day " + std::to_string(day) + " entry " + std::to_string(k) + after;
+            ASSERT_EQ(log[k].m_id, ListTag(k, log.size())) << where;
+            ASSERT_TRUE(IsSameDay(log[k].GetStart(), noon)) << where;
+            ASSERT_EQ(log[k].IsEndOfWork(), k + 1 == log.size()) << where;
+            if (k > 0) {
+                ASSERT_GE(log[k].GetStart(), log[k - 1].GetStart()) << where;
+            }
+        }
+        if (day == longest.size()) {
+            longest.push_back(0);
+        }
+        ASSERT_GE(log.size(), longest[day]) << "day " << day << " cut short" << after;
+        longest[day] = log.size();
+        lastDay = log;
+    }
+    ASSERT_FALSE(lastDay.empty()) << after;
+
+    TaskList catalogue;
+    LoadTaskList(catalogue);
+    const size_t predefined = GetPredefinedTasks().size();
+    ASSERT_GE(catalogue.size(), predefined + kSwitchableUserTasks) << after;
+    const size_t users = catalogue.size() - predefined;
+    for (size_t k = 0; k < users; ++k) {
+        ASSERT_EQ(catalogue[predefined + k].m_id, ListTag(k, users)) << "user task " << k << after;
+    }
+
+    const CTask& currentEntry = lastDay[lastDay.size() - 2];
+    const int current = LoadCurrentTask(catalogue, LoadCurrentTaskName());
+    ASSERT_GE(current, 0) << after;
+    EXPECT_EQ(catalogue[static_cast<size_t>(current)].m_title, currentEntry.m_title) << after;
+    EXPECT_EQ(catalogue[static_cast<size_t>(current)].GetStart(), currentEntry.GetStart()) << after;
+    TimeValue lastRun = 0;
+    bool firstLaunchToday = true;
+    LoadCurTime(lastRun, firstLaunchToday);
+    EXPECT_EQ(lastRun, lastDay.back().GetStart()) << "the current time of another switch" << after;
 }
 
 } // namespace
@@ -100,4 +191,31 @@ TEST_F(ProcessTest, KilledRewriteLeavesEveryDayWhole) {
         }
     }
     EXPECT_EQ(checkedDays, 60);
+}
+
+TEST_F(ProcessTest, KillsDuringSwitchesAndFullSavesLeaveEveryDayWhole) {
+    TestMessages messages(true); // as in the child
+    constexpr int kKills = 120;
+    std::mt19937 random(20100413);
+    std::uniform_int_distribution<int> delayMs(0, 30);
+    std::vector<size_t> longest;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int out = -1;
+        const pid_t child = Spawn({"switch-tasks", std::to_string(kill + 1)}, &out);
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(KillAfterReady(child, out, std::chrono::milliseconds(delayMs(random))))
+            << "child " << kill << " did not switch, or ended by itself";
+        ASSERT_EQ(IntegrityCheck(m_storePath), "ok") << "after kill " << kill;
+        ExpectSwitchedDaysWhole(longest, kill);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_FALSE(TakeStoreRecovery().has_value()) << "the store was moved aside after kill " << kill;
+        CloseStore();
+    }
+    // Every child stored at least its first switch before it was killed.
+    size_t switches = 0;
+    for (const size_t entries : longest) {
+        switches += entries - 1;
+    }
+    EXPECT_GE(switches, static_cast<size_t>(kKills));
+    std::cout << kKills << " kills, " << switches << " switches stored over " << longest.size() << " days\n";
 }

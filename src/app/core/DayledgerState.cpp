@@ -129,7 +129,9 @@ void CDayledgerState::Initialise(const StartOptions& options) {
 }
 
 void CDayledgerState::RunFirstLaunchFlow() {
-    m_state.todayLog.clear();
+    // Today's log is kept as read: entries stored for this date (a clock set
+    // back a day, a copy that ended before it wrote the current time) are the
+    // user's work, and the answer below appends to them like any switch.
     const MessageAnswer answer =
         Ask(LoadMessage(kMsgFirstLaunch), MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::Yes) {
@@ -423,10 +425,11 @@ void CDayledgerState::RefreshTotals() {
 void CDayledgerState::SwitchCurrentTask(const CTask& task) {
     SwitchTo(m_state.todayLog, task);
     FillWorkList();
-    SaveTodayLog(m_state.todayLog, true, ShowsToday(), m_settings.flushReg);
     m_state.currentTask = FindTaskIndex(m_state.catalogue, &task);
-    SaveCurTime(m_state.restarting, m_settings.flushReg);
     FindCurrent();
+    // The current task is written with the log, not left to the next periodic
+    // save: a copy killed in between would restart on the task before.
+    SaveSwitchRecords(m_state.todayLog, ShowsToday(), CurrentTask(), m_state.restarting, m_settings.flushReg);
     UpdateTray();
     m_monitors.ResetReminderClock(Now());
 }
