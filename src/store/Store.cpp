@@ -181,6 +181,21 @@ bool MakeParentFolders(const std::string& file) {
     return true;
 }
 
+// A file name as an SQLite URI.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri.push_back(c);
+        }
+    }
+    return uri;
+}
+
 // Says what keeps the store file from being used, from SQLite's result code
 // and the system's error number behind it.
 StoreFailure DescribeFailure(const std::string& path, int code, int systemErrno) {
@@ -437,13 +452,14 @@ private:
             struct stat info {};
             const bool prechecked = FileExists(path, &info) && ThePrecheck().Take(path, info);
             code = prechecked ? SQLITE_OK : QuickCheck();
-            if (code != SQLITE_OK && m_readOnly && (code & 0xFF) == SQLITE_CANTOPEN &&
+            const int primary = code & 0xFF;
+            if (m_readOnly && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
                 ::access(path.c_str(), W_OK) != 0) {
                 // A write-protected store in a write-protected folder cannot get
                 // the shared-memory file a reader needs; nobody can write it
                 // either, so it is read as the unchanging file it is.
                 Close();
-                code = sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &m_db,
+                code = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &m_db,
                                        flags | SQLITE_OPEN_URI, nullptr);
                 if (code == SQLITE_OK) {
                     sqlite3_extended_result_codes(m_db, 1);
