@@ -777,7 +777,7 @@ std::optional<StoreFailure> CheckStoreAccess() {
     }
     // Opening is lazy about some of the file; one real read proves it.
     sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(db, "SELECT count(*) FROM store_keys", -1, &stmt, nullptr);
+    int code = sqlite3_prepare_v2(db, "SELECT name FROM store_keys WHERE id = 1", -1, &stmt, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_step(stmt);
         code = code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);

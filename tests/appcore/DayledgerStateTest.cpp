@@ -454,6 +454,10 @@ TEST_F(DayledgerStateTest, FailedSaveIsToldOnceDataKeptAndWrittenLater) {
     const std::vector<std::string> kept = {"Coding", "Dinner", "Ending of work"};
     EXPECT_EQ(Titles(m_state->GetRunState().todayLog), kept);
     EXPECT_TRUE(m_view.timerRunning);
+    // Looking at yesterday and back does not trade the log for the stale stored one.
+    m_state->OnDaySelected(1);
+    m_state->OnDaySelected(0);
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), kept);
 
     InjectStoreFault(SQLITE_OK);
     Tick(61);

@@ -400,12 +400,20 @@ void CDayledgerState::UpdateButtons() {
     m_view.EnableControls(states);
 }
 
+// Today's log as stored, closed again like every read of today. While saves
+// fail, or the store cannot be read, the log in memory is the only true one.
+void CDayledgerState::ReloadToday(TimeValue now) {
+    if (!m_pendingWriteFailure && !m_writeFailureTold && !CheckStoreAccess()) {
+        LoadDayLog(now, m_state.todayLog);
+    }
+    EnsureEndOfWork(m_state.todayLog);
+}
+
 void CDayledgerState::LoadShownDay(int index) {
     const TimeValue now = Now();
     m_shownDate = now - index * kDay;
     if (index == kDayToday) {
-        LoadDayLog(now, m_state.todayLog);
-        EnsureEndOfWork(m_state.todayLog);
+        ReloadToday(now);
     } else {
         LoadDayLog(now - index * kDay, m_viewedLog);
     }
@@ -415,9 +423,7 @@ void CDayledgerState::LoadShownDay(int index) {
 void CDayledgerState::LoadShownDayByDate(TimeValue date) {
     m_shownDate = date;
     if (IsSameDay(date, Now())) {
-        // Today's log as stored, closed again like every read of today.
-        LoadDayLog(date, m_state.todayLog);
-        EnsureEndOfWork(m_state.todayLog);
+        ReloadToday(date);
     } else {
         LoadDayLog(date, m_viewedLog);
     }

@@ -106,6 +106,7 @@ private:
     void UpdateButtons();
     void UpdateTray();
     void LoadShownDay(int index);
+    void ReloadToday(TimeValue now);
     void LoadShownDayByDate(TimeValue date);
     void SetDayChoiceToToday();
     void SaveShownLog(bool refreshToday);
