@@ -17,7 +17,11 @@ if ! mount -t tmpfs -o size=4m,mode=0700 tmpfs "$DISK" 2>/dev/null; then
     exit 77
 fi
 unmount_disk() {
-    umount -l "$DISK" 2>/dev/null
+    for pid in "${STARTED_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    umount "$DISK" 2>/dev/null || umount -l "$DISK" 2>/dev/null
     cleanup
 }
 trap unmount_disk EXIT
