@@ -174,11 +174,15 @@ int CDayledgerApp::Run(int& argc, char** argv) {
 
     const bool restart = window->State().RestartRequested();
     const bool russianNow = window->State().IsRussian();
+    // An unreadable store is left exactly as it was found.
+    const bool storeUsable = !window->State().StoreUnusable();
     signalNotifier.reset();
     window.reset();
 
     m_hook.CallExit();
-    SaveRussianInterface(russianNow);
+    if (storeUsable) {
+        SaveRussianInterface(russianNow);
+    }
     // The next copy must find the name free.
     instance.Release();
     if (restart) {
@@ -187,5 +191,5 @@ int CDayledgerApp::Run(int& argc, char** argv) {
             QProcess::startDetached(QString::fromStdString(program), {QStringLiteral("-popup")});
         }
     }
-    return 0;
+    return storeUsable ? 0 : 1;
 }

@@ -648,6 +648,10 @@ void CDayledgerDlg::QueueMinimize() {
     Queue([this] { m_state->OnMinimize(); });
 }
 
+void CDayledgerDlg::QueueStoreWriteFailure() {
+    Queue([this] { m_state->OnStoreWriteFailure(); });
+}
+
 void CDayledgerDlg::EndMainWindow() {
     if (m_ended) {
         return;

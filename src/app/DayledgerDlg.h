@@ -91,6 +91,7 @@ public:
     void QueueTaskReminder(bool noTask) override;
     void QueueExit() override;
     void QueueMinimize() override;
+    void QueueStoreWriteFailure() override;
     void EndMainWindow() override;
     void RunAboutBox() override;
     void CloseAboutBox() override;

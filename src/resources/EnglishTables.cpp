@@ -144,6 +144,16 @@ const DlMessage kMessages[] = {
     {2133, "Current day is changed.\n\nThe application will be restarted now."},
     {2134, "The task '%s' is being performed over %d minutes.\n\nDon't forget to select another task it there is no more need\nto continue current one."},
     {2135, "No task was selected during last %d minutes.\n\nDon't forget to select some working task."},
+    {2136, "The Dayledger data store cannot be read:\n%s\n\nReason: %s.\n\nThe program will close without changing anything in this file. Remove the cause and start the program again: all data in the file is kept."},
+    {2137, "The data could not be written to the Dayledger store:\n%s\n\nReason: %s.\n\nThe data stays in the program's memory; it will try to write it again at the next save."},
+    {2138, "The data could not be written to the Dayledger store:\n%s\n\nReason: %s.\n\nIf you exit now, every change since the last successful save will be lost. Exit anyway?"},
+    {2139, "the disk is full"},
+    {2140, "an input/output error while reading or writing the disk"},
+    {2141, "no permission to access the file"},
+    {2142, "the file is locked by another program"},
+    {2143, "a folder or another object is in the file's place"},
+    {2144, "the file is damaged"},
+    {2145, "an error (%s)"},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

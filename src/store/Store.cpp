@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -180,6 +181,50 @@ bool MakeParentFolders(const std::string& file) {
     return true;
 }
 
+// A file name as an SQLite URI.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri.push_back(c);
+        }
+    }
+    return uri;
+}
+
+// Says what keeps the store file from being used, from SQLite's result code
+// and the system's error number behind it.
+StoreFailure DescribeFailure(const std::string& path, int code, int systemErrno) {
+    StoreFailure failure;
+    failure.path = path;
+    failure.detail = sqlite3_errstr(code);
+    if (systemErrno != 0) {
+        failure.detail += std::string(" (") + std::strerror(systemErrno) + ")";
+    }
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT) {
+        failure.kind = StoreFailureKind::DiskFull;
+    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        failure.kind = StoreFailureKind::Busy;
+    } else if (primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH ||
+               systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) {
+        failure.kind = StoreFailureKind::Permission;
+    } else if (primary == SQLITE_IOERR || systemErrno == EIO) {
+        failure.kind = StoreFailureKind::InputOutput;
+    } else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+        failure.kind = StoreFailureKind::Damaged;
+    } else if (systemErrno == EISDIR) {
+        failure.kind = StoreFailureKind::NotAFile;
+    } else {
+        failure.kind = StoreFailureKind::Other;
+    }
+    return failure;
+}
+
 // The verdict of a background check of one store file (see PrecheckStoreInBackground).
 class Precheck {
 public:
@@ -252,12 +297,18 @@ public:
     ~Connection() { Close(); }
 
     // The database of the present store file. `create`: make the file when it
-    // is missing (writes); otherwise a missing file gives nullptr.
+    // is missing (writes); otherwise a missing file gives nullptr. A file that
+    // is there but cannot be used gives nullptr too, and m_openFailure says why.
     sqlite3* Get(bool create) {
         if (m_db != nullptr && m_depth > 0 && m_began) {
             return m_db; // the file cannot change under an open transaction
         }
         std::string path = StoreFilePath();
+        if (m_injectedFault != SQLITE_OK) {
+            Close();
+            m_openFailure = DescribeFailure(path, m_injectedFault, 0);
+            return nullptr;
+        }
         struct stat info {};
         bool exists = FileExists(path, &info);
         if (m_db != nullptr) {
@@ -273,22 +324,39 @@ public:
             }
             Close();
         }
+        m_openFailure.reset();
         if (!exists) {
-            if (!create || !CreateFile(path)) {
+            if (!create || m_readOnly) {
                 return nullptr;
             }
-            if (!FileExists(path, &info)) {
+            if (!CreateFile(path) || !FileExists(path, &info)) {
+                m_openFailure = DescribeFailure(path, SQLITE_CANTOPEN, errno);
                 return nullptr;
             }
         }
+        if (!S_ISREG(info.st_mode)) {
+            m_openFailure = StoreFailure{StoreFailureKind::NotAFile, path, "not a regular file"};
+            return nullptr;
+        }
         OpenResult result = Open(path);
+        if (result == OpenResult::kDamaged && m_readOnly) {
+            // Reading never moves anything aside.
+            m_openFailure = StoreFailure{StoreFailureKind::Damaged, path, m_openDetail};
+            return nullptr;
+        }
         if (result == OpenResult::kDamaged) {
-            MoveAside(path);
+            if (!MoveAside(path)) {
+                m_openFailure = StoreFailure{StoreFailureKind::Damaged, path, m_openDetail};
+                return nullptr;
+            }
             if (!create || !CreateFile(path) || !FileExists(path, &info) || Open(path) != OpenResult::kOk) {
                 Close();
                 return nullptr;
             }
         } else if (result != OpenResult::kOk) {
+            // Busy, I/O, a full disk, permission: the file stays as it is and
+            // is never taken for an empty store.
+            m_openFailure = DescribeFailure(path, m_openCode, m_openErrno);
             Close();
             return nullptr;
         }
@@ -296,6 +364,20 @@ public:
         m_inode = info.st_ino;
         m_device = info.st_dev;
         return m_db;
+    }
+
+    // Remembers the first write that failed since the last TakeStoreWriteFailure.
+    void NoteWriteFailure(sqlite3* db) {
+        if (m_writeFailure) {
+            return;
+        }
+        if (db == nullptr || m_injectedFault != SQLITE_OK) {
+            m_writeFailure =
+                m_openFailure ? *m_openFailure : DescribeFailure(StoreFilePath(), SQLITE_CANTOPEN, 0);
+            return;
+        }
+        m_writeFailure =
+            DescribeFailure(StoreFilePath(), sqlite3_extended_errcode(db), sqlite3_system_errno(db));
     }
 
     sqlite3_stmt* Prepared(Statement which) {
@@ -330,6 +412,10 @@ public:
     StoreTransaction::Mode m_mode = StoreTransaction::kWrite;
 
     std::optional<StoreRecovery> m_recovery;
+    std::optional<StoreFailure> m_openFailure;
+    std::optional<StoreFailure> m_writeFailure;
+    bool m_readOnly = false;
+    int m_injectedFault = SQLITE_OK;
 
 private:
     enum class OpenResult { kOk, kDamaged, kFailed };
@@ -353,22 +439,52 @@ private:
 
     OpenResult Open(const std::string& path) {
         Close();
-        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK) {
-            int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+        m_openCode = SQLITE_OK;
+        m_openErrno = 0;
+        m_openDetail.clear();
+        const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+        int code = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_extended_result_codes(m_db, 1);
+            sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+            // Check before anything writes to the file, so a damaged one is kept as
+            // it was found (unless a check of this very file has just said it is sound).
+            struct stat info {};
+            const bool prechecked = FileExists(path, &info) && ThePrecheck().Take(path, info);
+            code = prechecked ? SQLITE_OK : QuickCheck();
+            const int primary = code & 0xFF;
+            if (m_readOnly && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
+                ::access(path.c_str(), W_OK) != 0) {
+                // A write-protected store in a write-protected folder cannot get
+                // the shared-memory file a reader needs; nobody can write it
+                // either, so it is read as the unchanging file it is.
+                Close();
+                code = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &m_db,
+                                       flags | SQLITE_OPEN_URI, nullptr);
+                if (code == SQLITE_OK) {
+                    sqlite3_extended_result_codes(m_db, 1);
+                    code = QuickCheck();
+                }
+            }
+        }
+        if (code == SQLITE_OK && !m_readOnly) {
+            code = PrepareForWriting();
+        }
+        if (code != SQLITE_OK) {
+            m_openCode = m_db != nullptr ? sqlite3_extended_errcode(m_db) : code;
+            if (m_openCode == SQLITE_OK) {
+                m_openCode = code;
+            }
+            m_openErrno = m_db != nullptr ? sqlite3_system_errno(m_db) : 0;
+            m_openDetail = sqlite3_errstr(code);
             Close();
             return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kFailed;
         }
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-        // Check before anything writes to the file, so a damaged one is kept as
-        // it was found (unless a check of this very file has just said it is sound).
-        struct stat info {};
-        const bool prechecked = FileExists(path, &info) && ThePrecheck().Take(path, info);
-        int code = prechecked ? SQLITE_OK : QuickCheck();
-        if (code == SQLITE_OK) {
-            code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        }
+        return OpenResult::kOk;
+    }
+
+    int PrepareForWriting() {
+        int code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) {
             code = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         }
@@ -384,11 +500,7 @@ private:
                 }
             }
         }
-        if (code != SQLITE_OK) {
-            Close();
-            return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kFailed;
-        }
-        return OpenResult::kOk;
+        return code;
     }
 
     int QuickCheck() {
@@ -412,7 +524,7 @@ private:
 
     // Keeps the damaged file (and its write-ahead log, which belongs to it and
     // must not be replayed into the fresh store) under a time-stamped name.
-    void MoveAside(const std::string& path) {
+    bool MoveAside(const std::string& path) {
         Close();
         std::time_t now = static_cast<std::time_t>(Now());
         std::tm fields{};
@@ -427,7 +539,7 @@ private:
         if (std::rename(path.c_str(), aside.c_str()) != 0) {
             std::fprintf(stderr, "dayledger: the store %s is damaged and could not be moved aside\n",
                          path.c_str());
-            return;
+            return false;
         }
         std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
         std::remove((path + "-shm").c_str());
@@ -435,10 +547,14 @@ private:
                      "dayledger: the store %s was damaged; it was kept as %s and a fresh store is used\n",
                      path.c_str(), aside.c_str());
         m_recovery = StoreRecovery{path, aside};
+        return true;
     }
 
     sqlite3* m_db = nullptr;
     std::string m_path;
+    int m_openCode = SQLITE_OK;
+    int m_openErrno = 0;
+    std::string m_openDetail;
     ino_t m_inode = 0;
     dev_t m_device = 0;
     sqlite3_stmt* m_statements[kStatementCount] = {};
@@ -506,9 +622,11 @@ template <typename Body> bool WriteOperation(Body body) {
     StoreTransaction transaction;
     sqlite3* db = BeginOperation(true);
     if (db == nullptr) {
+        TheConnection().NoteWriteFailure(nullptr);
         return false;
     }
     if (!body(db)) {
+        TheConnection().NoteWriteFailure(db);
         TheConnection().m_failed = true;
         return false;
     }
@@ -643,6 +761,54 @@ std::optional<StoreRecovery> TakeStoreRecovery() {
     return recovery;
 }
 
+std::optional<StoreFailure> CheckStoreAccess() {
+    Connection& con = TheConnection();
+    const std::string path = StoreFilePath();
+    struct stat info {};
+    if (con.m_injectedFault == SQLITE_OK && !FileExists(path, &info)) {
+        return std::nullopt; // no store yet: the defaults
+    }
+    StoreTransaction snapshot(StoreTransaction::kRead);
+    sqlite3* db = BeginOperation(false);
+    if (db == nullptr) {
+        // A damaged file has been moved aside by now and a fresh store is
+        // used (TakeStoreRecovery tells it); anything else stops here.
+        return con.m_openFailure;
+    }
+    // Opening is lazy about some of the file; one real read proves it.
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, "SELECT name FROM store_keys WHERE id = 1", -1, &stmt, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(stmt);
+        code = code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+    } else if ((code & 0xFF) == SQLITE_ERROR && con.m_readOnly) {
+        code = SQLITE_OK; // a read-only look at a file no program has written yet
+    }
+    sqlite3_finalize(stmt);
+    if (code != SQLITE_OK) {
+        return DescribeFailure(path, code, sqlite3_system_errno(db));
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreFailure> TakeStoreWriteFailure() {
+    std::optional<StoreFailure> failure = TheConnection().m_writeFailure;
+    TheConnection().m_writeFailure.reset();
+    return failure;
+}
+
+void SetStoreReadOnly(bool readOnly) {
+    Connection& con = TheConnection();
+    if (con.m_readOnly != readOnly && con.m_depth == 0) {
+        con.Close();
+        con.m_readOnly = readOnly;
+    }
+}
+
+void InjectStoreFault(int sqliteCode) {
+    TheConnection().m_injectedFault = sqliteCode;
+}
+
 void PrecheckStoreInBackground() {
     const std::string path = StoreFilePath();
     struct stat info {};
@@ -692,6 +858,7 @@ bool StoreTransaction::Commit() {
         } else {
             ok = Exec(db, "COMMIT");
             if (!ok) {
+                con.NoteWriteFailure(db);
                 Exec(db, "ROLLBACK");
             } else if (con.m_durable) {
                 // Commits do not sync the write-ahead log by themselves (a

@@ -10,8 +10,9 @@
 
 // Key paths are relative to the store's root, components separated by a
 // backslash ("WorkDone\\2010\\04\\15\\Task0"). Key and value names compare
-// without regard to case. Text is UTF-8. No operation reports failure: a failed
-// write is lost, a failed read gives the default.
+// without regard to case. Text is UTF-8. The operations report no failure: a
+// failed write is lost, a failed read gives the default. CheckStoreAccess and
+// TakeStoreWriteFailure below say when that happened.
 
 void WriteStoreText(const std::string& keyPath, const std::string& name, const std::string& value,
                     bool flush);
@@ -81,6 +82,31 @@ struct StoreRecovery {
 };
 // The last recovery of this process, if any; cleared by the call.
 std::optional<StoreRecovery> TakeStoreRecovery();
+
+// Why an existing store file cannot be used. A missing file is no failure:
+// it is an empty store, and a first start runs on the defaults.
+enum class StoreFailureKind { DiskFull, InputOutput, Permission, Busy, NotAFile, Damaged, Other };
+
+struct StoreFailure {
+    StoreFailureKind kind = StoreFailureKind::Other;
+    std::string path;
+    std::string detail; // SQLite's and the system's own words
+};
+
+// Opens the present store file now and reads from it. nullopt when it can be
+// used or does not exist yet. Reads of an unusable store still give their
+// defaults, so callers ask this before they trust any read. A damaged file is
+// moved aside here as on any open (see TakeStoreRecovery), except read-only.
+std::optional<StoreFailure> CheckStoreAccess();
+// The first write that failed since the last call, if any; the failed write
+// itself is lost, so the caller keeps its data and writes it again later.
+std::optional<StoreFailure> TakeStoreWriteFailure();
+// Read-only access (the store tool's reading commands): nothing is created or
+// written, and a damaged file is reported (Damaged), never moved aside.
+void SetStoreReadOnly(bool readOnly);
+// Tests: every open of the store fails with this SQLite result code (for
+// example SQLITE_IOERR) until it is set back to SQLITE_OK.
+void InjectStoreFault(int sqliteCode);
 
 // Closes the open database file (tests; the store reopens on the next operation).
 void CloseStore();

@@ -8,13 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,6 +29,36 @@ const char* const kUsage =
 int Fail(const std::string& message) {
     std::cerr << "dayledger-store: " << message << "\n";
     return 2;
+}
+
+std::string FailureReason(const StoreFailure& failure) {
+    switch (failure.kind) {
+    case StoreFailureKind::DiskFull:
+        return "the disk is full";
+    case StoreFailureKind::InputOutput:
+        return "input/output error";
+    case StoreFailureKind::Permission:
+        return "permission denied";
+    case StoreFailureKind::Busy:
+        return "locked by another program";
+    case StoreFailureKind::NotAFile:
+        return "not a file";
+    case StoreFailureKind::Damaged:
+        return "the file is damaged";
+    case StoreFailureKind::Other:
+        break;
+    }
+    return "cannot be used";
+}
+
+std::string Describe(const StoreFailure& failure) {
+    return failure.path + ": " + FailureReason(failure) + " (" + failure.detail + ")";
+}
+
+// Why a write did not land.
+int WriteFailed() {
+    const std::optional<StoreFailure> failure = TakeStoreWriteFailure();
+    return Fail("could not write to the store " + (failure ? Describe(*failure) : StoreFilePath()));
 }
 
 std::string ShowValue(const StoreValue& value) {
@@ -123,7 +151,7 @@ int Set(const std::string& key, const std::string& name, const std::string& kind
     }
     StoreTransaction transaction;
     WriteStoreValue(key, value, true);
-    return transaction.Commit() ? 0 : Fail("could not write to the store " + StoreFilePath());
+    return transaction.Commit() ? 0 : WriteFailed();
 }
 
 int Delete(const std::string& key, const char* name) {
@@ -131,7 +159,7 @@ int Delete(const std::string& key, const char* name) {
         StoreTransaction transaction;
         bool removed = DeleteStoreValue(key, name);
         if (!transaction.Commit()) {
-            return Fail("could not write to the store " + StoreFilePath());
+            return WriteFailed();
         }
         return removed ? 0 : Fail("no value " + std::string(name) + " in " + key);
     }
@@ -144,7 +172,7 @@ int Delete(const std::string& key, const char* name) {
     StoreTransaction transaction;
     DeleteStoreKey(key);
     FlushStoreKey("");
-    return transaction.Commit() ? 0 : Fail("could not write to the store " + StoreFilePath());
+    return transaction.Commit() ? 0 : WriteFailed();
 }
 
 int Export(const std::string& file, const std::string& key) {
@@ -197,18 +225,9 @@ std::string KeyArg(const char* arg) {
 
 // A store file that exists but cannot be read must not look like an empty store.
 bool StoreFileUsable() {
-    const std::string path = StoreFilePath();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        return true; // no store yet: an empty one
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        Fail("the store " + path + " is not a file");
-        return false;
-    }
-    if (::access(path.c_str(), R_OK | W_OK) != 0) {
-        Fail("cannot open the store " + path + ": " + std::strerror(errno));
+    const std::optional<StoreFailure> failure = CheckStoreAccess();
+    if (failure) {
+        Fail("cannot use the store " + Describe(*failure));
         return false;
     }
     return true;
@@ -219,6 +238,9 @@ bool StoreFileUsable() {
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
     int result = -1;
+    // Reading commands work on a store they may not write, and never move a
+    // damaged one aside.
+    SetStoreReadOnly(command == "list" || command == "get" || command == "export");
     if (command != "--help" && command != "-h" && !command.empty() && !StoreFileUsable()) {
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <signal.h>
@@ -64,6 +65,7 @@ protected:
         WriteStoreNumber("ReportTime", "Day", 11, false);
     }
     void TearDown() override {
+        InjectStoreFault(SQLITE_OK);
         CloseStore();
         unsetenv("DAYLEDGER_STORE");
     }
@@ -106,6 +108,9 @@ protected:
                 break;
             case FakeMainView::Queued::Minimize:
                 m_state->OnMinimize();
+                break;
+            case FakeMainView::Queued::StoreWriteFailure:
+                m_state->OnStoreWriteFailure();
                 break;
             }
         }
@@ -411,6 +416,109 @@ TEST_F(DayledgerStateTest, PeriodicSaveOnTickSixtyOne) {
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[2].GetStart(), CutToMinute(m_clock.Get()));
     EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), 1);
+}
+
+TEST_F(DayledgerStateTest, UnreadableStoreAtStartIsToldAndNothingWritten) {
+    const WorkLog day = {Entry("Coding", Morning() - 3600),
+                         Entry("Ending of work", Morning() - 600, kTaskNonWork)};
+    StoreLastRun(Morning() - 5 * 60);
+    StoreDay(day);
+    WriteStoreText("Report", "WorkerName", "Ivan", false);
+    CloseStore();
+    const std::string store = m_dir.File("store.sqlite3");
+    const std::string before = ReadFileBytes(store);
+
+    InjectStoreFault(SQLITE_IOERR_READ);
+    Start();
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u) << "no first-launch question over an unread day";
+    EXPECT_NE(LastBox().find(store), std::string::npos) << LastBox();
+    EXPECT_NE(LastBox().find("input/output error"), std::string::npos) << LastBox();
+    EXPECT_TRUE(m_view.ended);
+    EXPECT_FALSE(m_view.timerRunning);
+    EXPECT_TRUE(m_state->StoreUnusable());
+    // Whatever else comes before the process ends writes nothing.
+    m_state->OnTick(0, true);
+    m_state->OnExit();
+    m_state->OnEndSession();
+    m_state->OnDestroy();
+    InjectStoreFault(SQLITE_OK);
+    EXPECT_TRUE(ReadFileBytes(store) == before) << "the store file was changed";
+
+    // The cause gone, the next start finds everything.
+    m_view = FakeMainView();
+    m_boxes.Clear();
+    Start();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty()) << LastBox();
+    EXPECT_FALSE(m_state->StoreUnusable());
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), Titles(day));
+    EXPECT_EQ(m_state->GetSettings().workerName, "Ivan");
+}
+
+TEST_F(DayledgerStateTest, FailedSaveIsToldOnceDataKeptAndWrittenLater) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    InjectStoreFault(SQLITE_FULL);
+    m_state->OnTrayTask(1); // Dinner: its write fails
+    Tick(3 * 61);           // three periodic saves fail as well
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(LastBox().find("the disk is full"), std::string::npos) << LastBox();
+    EXPECT_NE(LastBox().find(m_dir.File("store.sqlite3")), std::string::npos) << LastBox();
+    const std::vector<std::string> kept = {"Coding", "Dinner", "Ending of work"};
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), kept);
+    EXPECT_TRUE(m_view.timerRunning);
+    // Looking at yesterday and back does not trade the log for the stale stored one.
+    m_state->OnDaySelected(1);
+    m_state->OnDaySelected(0);
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), kept);
+
+    InjectStoreFault(SQLITE_OK);
+    Tick(61);
+    EXPECT_EQ(Titles(StoredToday()), kept);
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u);
+
+    // A save landed in between, so a new failure is told again.
+    InjectStoreFault(SQLITE_IOERR_WRITE);
+    Tick(61);
+    InjectStoreFault(SQLITE_OK);
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 2u);
+    EXPECT_NE(LastBox().find("input/output error"), std::string::npos) << LastBox();
+}
+
+TEST_F(DayledgerStateTest, FailedSaveWaitsUntilNoOtherBoxIsOpen) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    InjectStoreFault(SQLITE_FULL);
+    m_state->SetAboutOpen(true);
+    Tick(2 * 61);
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+    m_state->SetAboutOpen(false);
+    Tick(1);
+    InjectStoreFault(SQLITE_OK);
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u);
+}
+
+TEST_F(DayledgerStateTest, ExitWithAFailedSaveAsksBeforeLosingData) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnTrayTask(1);
+    InjectStoreFault(SQLITE_FULL);
+    m_boxes.Script(MessageAnswer::No);
+    m_state->OnExit();
+    EXPECT_FALSE(m_view.ended) << "kept running: the data is only in memory";
+    EXPECT_NE(LastBox().find("Exit anyway?"), std::string::npos) << LastBox();
+    InjectStoreFault(SQLITE_OK);
+    m_state->OnExit();
+    EXPECT_TRUE(m_view.ended);
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
+
+    // With Yes the program ends although the save failed.
+    m_view = FakeMainView();
+    m_boxes.Clear();
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    InjectStoreFault(SQLITE_FULL);
+    m_boxes.Script(MessageAnswer::Yes);
+    m_state->OnExit();
+    InjectStoreFault(SQLITE_OK);
+    EXPECT_TRUE(m_view.ended);
 }
 
 TEST_F(DayledgerStateTest, MidnightRestartsWithoutSaving) {

@@ -16,7 +16,8 @@ public:
         TaskReminderNoTask,
         TaskReminderLongTask,
         Exit,
-        Minimize
+        Minimize,
+        StoreWriteFailure
     };
 
     void ShowDaySelector(const std::array<std::string, 4>& texts, int selected) override {
@@ -76,6 +77,7 @@ public:
     }
     void QueueExit() override { queued.push_back(Queued::Exit); }
     void QueueMinimize() override { queued.push_back(Queued::Minimize); }
+    void QueueStoreWriteFailure() override { queued.push_back(Queued::StoreWriteFailure); }
     void EndMainWindow() override { ended = true; }
     void RunAboutBox() override { ++aboutRuns; }
     void CloseAboutBox() override { ++aboutClosed; }

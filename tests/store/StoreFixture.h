@@ -26,6 +26,7 @@ protected:
         TakeStoreRecovery();
     }
     void TearDown() override {
+        InjectStoreFault(0);
         CloseStore();
         unsetenv("DAYLEDGER_STORE");
     }

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,9 +61,11 @@ protected:
         unsetenv("DAYLEDGER_STORE");
     }
 
-    ToolRun Run(std::vector<std::string> args) {
+    // `prefix` runs the tool through another program (setpriv for another user).
+    ToolRun Run(std::vector<std::string> args, const std::vector<std::string>& prefix = {}) {
         CloseStore(); // the tool is another process; let it find the file as it is
         args.insert(args.begin(), DAYLEDGER_STORE_TOOL);
+        args.insert(args.begin(), prefix.begin(), prefix.end());
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());
@@ -73,7 +79,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ToolRun run;
         pid_t pid = -1;
-        if (posix_spawn(&pid, DAYLEDGER_STORE_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -272,4 +278,103 @@ TEST_F(StoreToolTest, AStoreThatCannotBeOpenedIsAnErrorNotAnEmptyStore) {
         EXPECT_NE(run.err.find(m_store), std::string::npos) << command[0] << ": " << run.err;
         EXPECT_TRUE(run.out.empty()) << command[0];
     }
+}
+
+// A write-protected store in a write-protected folder can still be read; as
+// root (who may write anything) the tool runs as the unprivileged "nobody".
+TEST_F(StoreToolTest, ReadingCommandsWorkOnAReadOnlyStore) {
+    const std::string folder = m_dir.File("readonly");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string store = folder + "/store.sqlite3";
+    setenv("DAYLEDGER_STORE", store.c_str(), 1);
+    WriteRecords();
+    CloseStore();
+    const std::string outFolder = m_dir.File("out");
+    ASSERT_EQ(mkdir(outFolder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(outFolder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(store.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0);
+    const std::string before = ReadFileBytes(store);
+    std::vector<std::string> prefix;
+    if (geteuid() == 0) {
+        prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+
+    ToolRun list = Run({"list", "Window"}, prefix);
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "WndL = -8\n");
+    ToolRun get = Run({"get", "Report", "Folder"}, prefix);
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "%HOME%\\Отчёты\n");
+    const std::string exported = outFolder + "/all.reg";
+    ToolRun exportRun = Run({"export", exported}, prefix);
+    EXPECT_EQ(exportRun.exitCode, 0) << exportRun.err;
+    EXPECT_NE(Utf16ToAscii(ReadFileBytes(exported)).find("\"WndL\"=dword:fffffff8"), std::string::npos);
+
+    // Writing is refused with the reason, and changes nothing.
+    ToolRun set = Run({"set", "Window", "WndL", "--number", "5"}, prefix);
+    EXPECT_NE(set.exitCode, 0);
+    EXPECT_NE(set.err.find(store), std::string::npos) << set.err;
+    EXPECT_TRUE(ReadFileBytes(store) == before) << "the store changed";
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+}
+
+TEST_F(StoreToolTest, ReadingCommandsReportADamagedStoreAndLeaveItWhereItIs) {
+    WriteBytes(m_store, "not a database at all, but somebody's file");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list"}, {"get", "Window", "WndL"}, {"export", m_dir.File("x.reg")}}) {
+        ToolRun run = Run(command);
+        EXPECT_EQ(run.exitCode, 1) << command[0];
+        EXPECT_NE(run.err.find("cannot use the store " + m_store + ": the file is damaged"),
+                  std::string::npos)
+            << command[0] << ": " << run.err;
+        EXPECT_EQ(ReadFileBytes(m_store), "not a database at all, but somebody's file") << command[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("x.reg")));
+}
+
+// The store on a file system that filled up: every command fails with the reason.
+TEST_F(StoreToolTest, FullDiskFailsEveryCommandWithTheReason) {
+    TempDir mountPoint;
+    if (::mount("tmpfs", mountPoint.Path().c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint.Path()};
+    const std::string store = mountPoint.File("store.sqlite3");
+    setenv("DAYLEDGER_STORE", store.c_str(), 1);
+    WriteRecords();
+    CloseStore();
+    const std::string before = ReadFileBytes(store);
+    {
+        std::ofstream filler(mountPoint.File("filler"), std::ios::binary);
+        const std::string block(4096, '\0');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    const std::string reg = m_dir.File("in.reg");
+    WriteBytes(reg, Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\Window]\r\n"
+                            "\"WndT\"=dword:00000001\r\n"));
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"list"},
+                                                    {"get", "Window", "WndL"},
+                                                    {"export", m_dir.File("x.reg")},
+                                                    {"set", "Window", "WndL", "--number", "5"},
+                                                    {"delete", "Window"},
+                                                    {"import", reg}}) {
+        ToolRun run = Run(command);
+        EXPECT_EQ(run.exitCode, 1) << command[0];
+        EXPECT_NE(run.err.find("cannot use the store " + store + ": the disk is full"), std::string::npos)
+            << command[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find("empty"), std::string::npos) << command[0] << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << command[0];
+    }
+    EXPECT_TRUE(ReadFileBytes(store) == before) << "the store changed";
+    ASSERT_EQ(std::remove(mountPoint.File("filler").c_str()), 0);
+    ToolRun get = Run({"get", "Window", "WndL"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "-8\n");
 }

@@ -20,6 +20,16 @@ constexpr int kMsgReportReminder = 2125;
 constexpr int kMsgDayChanged = 2133;
 constexpr int kMsgLongTask = 2134;
 constexpr int kMsgNoTask = 2135;
+constexpr int kMsgStoreUnreadable = 2136;
+constexpr int kMsgStoreWriteFailed = 2137;
+constexpr int kMsgStoreExitUnsaved = 2138;
+constexpr int kMsgStoreDiskFull = 2139;
+constexpr int kMsgStoreInputOutput = 2140;
+constexpr int kMsgStorePermission = 2141;
+constexpr int kMsgStoreBusy = 2142;
+constexpr int kMsgStoreNotAFile = 2143;
+constexpr int kMsgStoreDamaged = 2144;
+constexpr int kMsgStoreOtherError = 2145;
 
 constexpr Duration kDay = 86400;
 
@@ -70,6 +80,9 @@ void CDayledgerState::Initialise(const StartOptions& options) {
     m_state.restarting = false;
     m_selfEducationTitle = LoadMessage(kMsgSelfEducation);
     m_endOfWorkTitle = LoadMessage(kMsgEndOfWork);
+    if (StopOnUnusableStore()) {
+        return;
+    }
 
     // The window's present placement is the default of the stored one.
     m_view.GetPlacement(m_settings.windowRect, m_settings.showCmd);
@@ -126,6 +139,70 @@ void CDayledgerState::Initialise(const StartOptions& options) {
         m_view.StartTimer();
         RefreshTotals();
     }
+}
+
+// A store that is there but cannot be read would otherwise pass for an empty
+// one, and the first save would replace the user's records with defaults.
+bool CDayledgerState::StopOnUnusableStore() {
+    const std::optional<StoreFailure> failure = CheckStoreAccess();
+    if (!failure) {
+        return false;
+    }
+    m_storeUnusable = true;
+    Ask(StoreFailureText(kMsgStoreUnreadable, *failure), MessageButtons::Ok, MessageIcon::Exclamation);
+    m_ended = true;
+    m_view.EndMainWindow();
+    return true;
+}
+
+std::string CDayledgerState::StoreFailureText(int messageId, const StoreFailure& failure) const {
+    std::string reason;
+    switch (failure.kind) {
+    case StoreFailureKind::DiskFull:
+        reason = LoadMessage(kMsgStoreDiskFull);
+        break;
+    case StoreFailureKind::InputOutput:
+        reason = LoadMessage(kMsgStoreInputOutput);
+        break;
+    case StoreFailureKind::Permission:
+        reason = LoadMessage(kMsgStorePermission);
+        break;
+    case StoreFailureKind::Busy:
+        reason = LoadMessage(kMsgStoreBusy);
+        break;
+    case StoreFailureKind::NotAFile:
+        reason = LoadMessage(kMsgStoreNotAFile);
+        break;
+    case StoreFailureKind::Damaged:
+        reason = LoadMessage(kMsgStoreDamaged);
+        break;
+    case StoreFailureKind::Other:
+        reason = FormatText(LoadMessage(kMsgStoreOtherError).c_str(), failure.detail.c_str());
+        break;
+    }
+    return FormatText(LoadMessage(messageId).c_str(), failure.path.c_str(), reason.c_str());
+}
+
+void CDayledgerState::NoteSaveResult() {
+    if (const std::optional<StoreFailure> failure = TakeStoreWriteFailure()) {
+        if (!m_writeFailureTold && !m_pendingWriteFailure) {
+            m_pendingWriteFailure = failure;
+        }
+    } else {
+        m_pendingWriteFailure.reset();
+        m_writeFailureTold = false;
+    }
+}
+
+void CDayledgerState::OnStoreWriteFailure() {
+    m_writeFailureQueued = false;
+    if (m_ended || !m_pendingWriteFailure || IsBusy()) {
+        return; // another box is open: the next tick asks again
+    }
+    const StoreFailure failure = *m_pendingWriteFailure;
+    m_pendingWriteFailure.reset();
+    m_writeFailureTold = true;
+    Ask(StoreFailureText(kMsgStoreWriteFailed, failure), MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 void CDayledgerState::RunFirstLaunchFlow() {
@@ -193,6 +270,11 @@ void CDayledgerState::OnTick(int32_t idleMs, bool trayRegistered) {
         SaveCurTime(m_state.restarting, m_settings.flushReg);
         SaveCurrentTask(CurrentTask(), m_settings.flushReg);
         SaveTodayLog(m_state.todayLog, true, m_state.showsToday, m_settings.flushReg);
+        NoteSaveResult();
+    }
+    if (m_pendingWriteFailure && !m_writeFailureQueued && !m_modal) {
+        m_writeFailureQueued = true;
+        m_view.QueueStoreWriteFailure();
     }
     if (result.taskReminder >= 0) {
         m_view.QueueTaskReminder(result.taskReminder == 1);
@@ -320,12 +402,20 @@ void CDayledgerState::UpdateButtons() {
     m_view.EnableControls(states);
 }
 
+// Today's log as stored, closed again like every read of today. While saves
+// fail, or the store cannot be read, the log in memory is the only true one.
+void CDayledgerState::ReloadToday(TimeValue now) {
+    if (!m_pendingWriteFailure && !m_writeFailureTold && !CheckStoreAccess()) {
+        LoadDayLog(now, m_state.todayLog);
+    }
+    EnsureEndOfWork(m_state.todayLog);
+}
+
 void CDayledgerState::LoadShownDay(int index) {
     const TimeValue now = Now();
     m_shownDate = now - index * kDay;
     if (index == kDayToday) {
-        LoadDayLog(now, m_state.todayLog);
-        EnsureEndOfWork(m_state.todayLog);
+        ReloadToday(now);
     } else {
         LoadDayLog(now - index * kDay, m_viewedLog);
     }
@@ -335,9 +425,7 @@ void CDayledgerState::LoadShownDay(int index) {
 void CDayledgerState::LoadShownDayByDate(TimeValue date) {
     m_shownDate = date;
     if (IsSameDay(date, Now())) {
-        // Today's log as stored, closed again like every read of today.
-        LoadDayLog(date, m_state.todayLog);
-        EnsureEndOfWork(m_state.todayLog);
+        ReloadToday(date);
     } else {
         LoadDayLog(date, m_viewedLog);
     }
@@ -350,6 +438,7 @@ void CDayledgerState::SaveShownLog(bool refreshToday) {
     } else {
         SaveViewedDayLog(m_viewedLog, m_settings.flushReg);
     }
+    NoteSaveResult();
 }
 
 void CDayledgerState::SetDayChoiceToToday() {
@@ -430,6 +519,7 @@ void CDayledgerState::SwitchCurrentTask(const CTask& task) {
     // The current task is written with the log, not left to the next periodic
     // save: a copy killed in between would restart on the task before.
     SaveSwitchRecords(m_state.todayLog, ShowsToday(), CurrentTask(), m_state.restarting, m_settings.flushReg);
+    NoteSaveResult();
     UpdateTray();
     m_monitors.ResetReminderClock(Now());
 }
@@ -613,20 +703,37 @@ void CDayledgerState::RunInactivityFlow() {
     m_view.StartTimer();
 }
 
-void CDayledgerState::FullSave() {
+// What kept the save from landing, if anything.
+std::optional<StoreFailure> CDayledgerState::FullSave() {
     m_state.showsToday = ShowsToday();
     m_view.GetPlacement(m_settings.windowRect, m_settings.showCmd);
     m_settings.columnWidths = m_view.ColumnWidths();
     m_settings.minimize = m_hidden;
     m_settings.maximize = m_maximised;
+    TakeStoreWriteFailure(); // earlier failures are written again by this save
     SaveSettings(m_settings, m_state);
+    std::optional<StoreFailure> failure = TakeStoreWriteFailure();
+    if (!failure) {
+        m_pendingWriteFailure.reset();
+        m_writeFailureTold = false;
+    }
+    return failure;
 }
 
 void CDayledgerState::OnExit() {
     if (m_ended || !m_loaded) {
         return;
     }
-    FullSave();
+    if (const std::optional<StoreFailure> failure = FullSave()) {
+        // Ending now would lose what only the memory holds; the user decides.
+        m_pendingWriteFailure.reset();
+        m_writeFailureTold = true;
+        const MessageAnswer answer = Ask(StoreFailureText(kMsgStoreExitUnsaved, *failure),
+                                         MessageButtons::YesNo, MessageIcon::Exclamation);
+        if (answer != MessageAnswer::Yes) {
+            return;
+        }
+    }
     m_ended = true;
     m_view.EndMainWindow();
 }
@@ -694,6 +801,11 @@ void CDayledgerState::OnLanguageChosen(bool english) {
     m_russian = !english;
     m_restartRequested = true;
     OnExit();
+    if (!m_ended) {
+        // Staying on because the store could not be written: no switch either.
+        m_russian = english;
+        m_restartRequested = false;
+    }
 }
 
 MessageAnswer CDayledgerState::Ask(const std::string& text, MessageButtons buttons, MessageIcon icon) {

@@ -8,7 +8,9 @@
 #include "MessageBoxes.h"
 #include "Monitors.h"
 #include "Settings.h"
+#include "Store.h"
 
+#include <optional>
 #include <string>
 
 struct StartOptions {
@@ -69,12 +71,16 @@ public:
     // Queued handlers.
     void OnTaskReminder(bool noTask);
     void OnReportReminder();
+    // Tells the user that a save did not land (queued by the timer).
+    void OnStoreWriteFailure();
 
     // What the window and the application read.
     bool IsBusy() const { return m_modal || m_aboutOpen; }
     bool IsModal() const { return m_modal; }
     bool IsHidden() const { return m_hidden; }
     bool RestartRequested() const { return m_restartRequested; }
+    // The store could not be read at start: the run ended without writing anything.
+    bool StoreUnusable() const { return m_storeUnusable; }
     bool IsRussian() const { return m_russian; }
     bool ShowsToday() const;
     int DayIndex() const { return m_dayIndex; }
@@ -100,6 +106,7 @@ private:
     void UpdateButtons();
     void UpdateTray();
     void LoadShownDay(int index);
+    void ReloadToday(TimeValue now);
     void LoadShownDayByDate(TimeValue date);
     void SetDayChoiceToToday();
     void SaveShownLog(bool refreshToday);
@@ -111,7 +118,10 @@ private:
     void RunDayChange();
     void RunFirstLaunchFlow();
     void AlignCurrentTask();
-    void FullSave();
+    std::optional<StoreFailure> FullSave();
+    bool StopOnUnusableStore();
+    void NoteSaveResult();
+    std::string StoreFailureText(int messageId, const StoreFailure& failure) const;
 
     IMainView& m_view;
     IMessageBoxes& m_boxes;
@@ -132,6 +142,11 @@ private:
     bool m_restartRequested = false;
     bool m_ended = false;
     bool m_loaded = false; // the store has been read: saving now keeps, not overwrites
+    bool m_storeUnusable = false;
+    // A failed save is told once; only a save that lands again re-arms the message.
+    std::optional<StoreFailure> m_pendingWriteFailure;
+    bool m_writeFailureQueued = false;
+    bool m_writeFailureTold = false;
     std::string m_totalsText;
     std::string m_selfEducationTitle;
     std::string m_endOfWorkTitle;

@@ -70,6 +70,7 @@ public:
     virtual void QueueTaskReminder(bool noTask) = 0;
     virtual void QueueExit() = 0;
     virtual void QueueMinimize() = 0;
+    virtual void QueueStoreWriteFailure() = 0;
 
     // Ends the main window's run (the program then ends or restarts).
     virtual void EndMainWindow() = 0;
