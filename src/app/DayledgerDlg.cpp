@@ -10,6 +10,7 @@
 #include "StartupTrace.h"
 #include "SystemTray.h"
 #include "ToolTips.h"
+#include "WindowRect.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -553,11 +554,7 @@ void CDayledgerDlg::ShowMaximized() {
 }
 
 void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    rect.left = normal.left();
-    rect.top = normal.top();
-    rect.right = normal.left() + normal.width();
-    rect.bottom = normal.top() + normal.height();
+    rect = ToStoredRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
     if (isMaximized()) {
         showCmd = kShowMaximized;
     } else if (isMinimized() || !isVisible()) {
@@ -568,7 +565,7 @@ void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
 }
 
 void CDayledgerDlg::ApplyPlacement(const StoredRect& rect, int32_t showCmd) {
-    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    RestoreWindowRect(*this, rect);
     // Whether the window is shown is decided by the start visibility, not here.
     if (showCmd == kShowMaximized) {
         setWindowState(windowState() | Qt::WindowMaximized);

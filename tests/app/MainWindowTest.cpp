@@ -12,12 +12,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -260,6 +263,37 @@ TEST_F(MainWindowTest, CloseButtonHidesTheWindow) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.State().IsHidden());
     EXPECT_FALSE(window.IsEnded());
+}
+
+TEST_F(MainWindowTest, StoredRectangleComesUpWhollyOnTheScreen) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        StoredRect stored;
+    };
+    const Case cases[] = {
+        {"lowest corner", {kMin, kMin, kMin + 500, kMin + 400}},
+        {"highest corner", {kMax - 500, kMax - 400, kMax, kMax}},
+        {"the whole 32-bit plane", {kMin, kMin, kMax, kMax}},
+        {"far off to the left", {-20000, 10, -19500, 410}},
+        {"half off the bottom right",
+         {screen.right() - 200, screen.bottom() - 150, screen.right() + 300, screen.bottom() + 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedStore();
+        WriteStoreNumber("Window", "WndL", c.stored.left, false);
+        WriteStoreNumber("Window", "WndT", c.stored.top, false);
+        WriteStoreNumber("Window", "WndR", c.stored.right, false);
+        WriteStoreNumber("Window", "WndB", c.stored.bottom, true);
+        CDayledgerDlg& window = Start();
+        EXPECT_TRUE(screen.contains(window.geometry()))
+            << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x"
+            << window.height();
+        m_window.reset();
+    }
 }
 
 } // namespace
