@@ -3,17 +3,21 @@
 
 #include "ControlIds.h"
 #include "DayledgerDlg.h"
+#include "FakeDialogs.h"
 #include "FakeMessageBoxes.h"
 #include "Records.h"
 #include "Resources.h"
 #include "Store.h"
+#include "SystemTray.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -91,8 +96,9 @@ protected:
         }
     }
 
-    CDayledgerDlg& Start() {
-        m_window = std::make_unique<CDayledgerDlg>([] { return -1; }, &m_boxes);
+    // The program's own dialogs unless `dialogs` stands in for them.
+    CDayledgerDlg& Start(IDialogs* dialogs = nullptr) {
+        m_window = std::make_unique<CDayledgerDlg>([] { return -1; }, &m_boxes, dialogs);
         m_window->Initialise(StartOptions{false, true, false});
         // Ticks are the monitors' business; here the day view is looked at as it stands.
         m_window->Timer().stop();
@@ -178,11 +184,39 @@ TEST_F(MainWindowTest, EnablingRulesForToday) {
         EXPECT_TRUE(window.TaskCombo()->isEnabled());
         EXPECT_TRUE(Enabled(kIdcMainSelect));
         EXPECT_FALSE(window.DatePicker()->isEnabled());
-        // Their dialogs are not there yet.
+        // The program's dialogs for these are not there.
         EXPECT_FALSE(Enabled(kIdcMainEdit));
         EXPECT_FALSE(Enabled(kIdcMainTasks));
         EXPECT_TRUE(Enabled(kIdcMainCopy));
     }
+}
+
+TEST_F(MainWindowTest, CommandsFollowWhichDialogsThereAre) {
+    SeedStore();
+    FakeDialogs dialogs;
+    dialogs.SetAvailable(DialogKind::Report, false);
+    CDayledgerDlg& window = Start(&dialogs);
+    QTreeWidget* list = window.WorkList();
+    EXPECT_TRUE(Enabled(kIdcMainTasks));
+    // Edit needs exactly one row.
+    struct Case {
+        std::initializer_list<int> rows;
+        bool edit;
+    };
+    const Case cases[] = {{{}, false}, {{1}, true}, {{2}, true}, {{0, 1}, false}};
+    for (const Case& c : cases) {
+        SelectOnly(list, c.rows);
+        EXPECT_EQ(Enabled(kIdcMainEdit), c.edit) << c.rows.size() << " rows";
+    }
+    ASSERT_NE(window.Tray(), nullptr);
+    ASSERT_TRUE(window.Tray()->OnRightClick());
+    std::map<int, bool> enabled;
+    for (const QAction* action : window.Tray()->OpenMenu()->actions()) {
+        enabled[action->data().toInt()] = action->isEnabled();
+    }
+    window.Tray()->OpenMenu()->close();
+    EXPECT_TRUE(enabled.at(kIdmOptions));
+    EXPECT_FALSE(enabled.at(kIdmReport));
 }
 
 TEST_F(MainWindowTest, EnablingRulesForAnEarlierDay) {
