@@ -106,12 +106,16 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // One copy per user and store, decided before the store is touched.
-    CSingleInstance instance(CSingleInstance::NameForStore(StoreFilePath()));
+    CSingleInstance instance(StoreFilePath());
     switch (instance.Acquire(kInstanceWaitMs)) {
     case CSingleInstance::Result::Forwarded:
         return 0;
     case CSingleInstance::Result::Failed:
-        std::fprintf(stderr, "dayledger: another copy is running for this store and does not answer\n");
+        if (instance.Error().empty()) {
+            std::fprintf(stderr, "dayledger: another copy is running for this store and does not answer\n");
+        } else {
+            std::fprintf(stderr, "dayledger: %s\n", instance.Error().c_str());
+        }
         return 1;
     case CSingleInstance::Result::Primary:
         break;

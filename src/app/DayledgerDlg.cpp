@@ -2,14 +2,12 @@
 
 #include "AboutDlg.h"
 #include "ControlIds.h"
-#include "DialogLayout.h"
-#include "DialogTemplate.h"
 #include "ProgramIcons.h"
 #include "Records.h"
 #include "Resources.h"
 #include "StartupTrace.h"
 #include "SystemTray.h"
-#include "ToolTips.h"
+#include "WindowRect.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -30,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+#include <set>
 
 namespace {
 
@@ -38,11 +37,6 @@ QString ToQString(const std::string& text) {
 }
 
 // Anchors of the main window's controls: (horizontal, vertical).
-struct ControlAnchors {
-    int id;
-    int horizontal;
-    int vertical;
-};
 constexpr ControlAnchors kAnchors[] = {
     {kIdcMainDayLabel, 3, 3},
     {kIdcMainDaySelector, 6, 3},
@@ -60,10 +54,6 @@ constexpr ControlAnchors kAnchors[] = {
     {kIdcSizeGrip, 5, 5},
 };
 
-struct ControlTip {
-    int id;
-    int message;
-};
 constexpr ControlTip kTips[] = {
     {kIdcMainDaySelector, 2085}, {kIdcMainTotals, 2086}, {kIdcMainDayPicker, 2087},
     {kIdcMainTaskCombo, 2088},   {kIdcMainSelect, 2089}, {kIdcMainWorkList, 2090},
@@ -83,8 +73,8 @@ constexpr int32_t kShowMaximized = 3;
 
 } // namespace
 
-CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, QWidget* parent)
-    : QDialog(parent), m_idleQuery(std::move(idleQuery)) {
+CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs* dialogs, QWidget* parent)
+    : CTemplateDialog(parent), m_idleQuery(std::move(idleQuery)) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(LoadProgramIcon(kProgramIconId));
@@ -92,6 +82,11 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, QWidget*
         m_qtBoxes = std::make_unique<QtMessageBoxes>(this);
         boxes = m_qtBoxes.get();
     }
+    if (dialogs == nullptr) {
+        m_qtDialogs = std::make_unique<QtDialogs>(this);
+        dialogs = m_qtDialogs.get();
+    }
+    m_dialogs = dialogs;
     m_state = std::make_unique<CDayledgerState>(*this, *boxes);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
@@ -113,17 +108,15 @@ void CDayledgerDlg::BuildControls() {
     m_client = new QWidget(this);
     outer->addWidget(m_client);
 
-    const DlDialog* dialog = FindDialog(kIddMain);
-    if (dialog == nullptr) {
+    // The controls sit below the menu bar, on a client widget of their own.
+    if (!BuildFromTemplate(FindDialog(kIddMain), DialogTemplate::Sizing::Resizable, m_client)) {
         return;
     }
-    m_template = std::make_unique<DialogTemplate>(*dialog, m_client, DialogTemplate::Sizing::Resizable);
-    setWindowTitle(m_client->windowTitle());
-    m_daySelector = m_template->FindControl<QComboBox>(kIdcMainDaySelector);
-    m_picker = m_template->FindControl<QDateEdit>(kIdcMainDayPicker);
-    m_totals = m_template->FindControl<QLineEdit>(kIdcMainTotals);
-    m_taskCombo = m_template->FindControl<QComboBox>(kIdcMainTaskCombo);
-    m_workList = m_template->FindControl<QTreeWidget>(kIdcMainWorkList);
+    m_daySelector = FindControl<QComboBox>(kIdcMainDaySelector);
+    m_picker = FindControl<QDateEdit>(kIdcMainDayPicker);
+    m_totals = FindControl<QLineEdit>(kIdcMainTotals);
+    m_taskCombo = FindControl<QComboBox>(kIdcMainTaskCombo);
+    m_workList = FindControl<QTreeWidget>(kIdcMainWorkList);
 
     if (m_workList != nullptr) {
         QStringList headers{QStringLiteral("#")};
@@ -141,27 +134,17 @@ void CDayledgerDlg::BuildControls() {
         m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         m_picker->calendarWidget()->installEventFilter(this);
     }
-    // Their dialogs come with later work; until then the buttons stay greyed out.
+    // A dialog this version lacks leaves its button greyed out.
     if (QPushButton* tasks = Button(kIdcMainTasks)) {
-        tasks->setEnabled(false);
+        tasks->setEnabled(m_dialogs->IsAvailable(DialogKind::TaskList));
     }
     if (QPushButton* edit = Button(kIdcMainEdit)) {
-        edit->setEnabled(false);
+        edit->setEnabled(false); // until a row is selected
     }
 
-    const ToolTips tips;
-    for (const ControlTip& tip : kTips) {
-        tips.Add(*m_template, tip.id, tip.message);
-    }
-
-    m_layout = new CDialogLayout(this);
-    m_layout->SetMinimumSize(kMinimumWidth, kMinimumHeight);
-    m_layout->CreateSizeGrip(m_client, kIdcSizeGrip);
-    m_layout->RecordControls(m_client);
-    for (const ControlAnchors& anchors : kAnchors) {
-        m_layout->SetAnchors(anchors.id, anchors.horizontal, anchors.vertical);
-    }
-    const QSize size = m_template->DialogSize();
+    AddToolTips(kTips);
+    SetUpLayout(QSize(kMinimumWidth, kMinimumHeight), kAnchors);
+    const QSize size = Template()->DialogSize();
     resize(size.width(), size.height() + m_menuBar->sizeHint().height());
 }
 
@@ -248,7 +231,7 @@ void CDayledgerDlg::Initialise(const StartOptions& options) {
 }
 
 QPushButton* CDayledgerDlg::Button(int id) const {
-    return m_template ? m_template->FindControl<QPushButton>(id) : nullptr;
+    return FindControl<QPushButton>(id);
 }
 
 void CDayledgerDlg::Queue(std::function<void()> call) {
@@ -453,6 +436,9 @@ void CDayledgerDlg::EnableControls(const ControlStates& states) {
     if (QPushButton* select = Button(kIdcMainSelect)) {
         select->setEnabled(states.select);
     }
+    if (QPushButton* edit = Button(kIdcMainEdit)) {
+        edit->setEnabled(states.edit && m_dialogs->IsAvailable(DialogKind::EditEntry));
+    }
     if (QPushButton* remove = Button(kIdcMainRemove)) {
         remove->setEnabled(states.remove);
     }
@@ -553,11 +539,7 @@ void CDayledgerDlg::ShowMaximized() {
 }
 
 void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    rect.left = normal.left();
-    rect.top = normal.top();
-    rect.right = normal.left() + normal.width();
-    rect.bottom = normal.top() + normal.height();
+    rect = ToStoredRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
     if (isMaximized()) {
         showCmd = kShowMaximized;
     } else if (isMinimized() || !isVisible()) {
@@ -568,7 +550,7 @@ void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
 }
 
 void CDayledgerDlg::ApplyPlacement(const StoredRect& rect, int32_t showCmd) {
-    setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    RestoreRect(rect);
     // Whether the window is shown is decided by the start visibility, not here.
     if (showCmd == kShowMaximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -604,8 +586,14 @@ void CDayledgerDlg::UpdateTray(const std::vector<std::string>& titles, int curre
     m_tray = std::make_unique<CSystemTray>();
     m_tray->SetBusyQuery([this] { return m_state->IsBusy(); });
     m_tray->SetCommandHandler([this](int command) { OnTrayCommand(command); });
-    // Their dialogs come with later work.
-    m_tray->SetDisabledCommands({kIdmReport, kIdmOptions});
+    std::set<int> unavailable;
+    if (!m_dialogs->IsAvailable(DialogKind::Report)) {
+        unavailable.insert(kIdmReport);
+    }
+    if (!m_dialogs->IsAvailable(DialogKind::Options)) {
+        unavailable.insert(kIdmOptions);
+    }
+    m_tray->SetDisabledCommands(unavailable);
     m_tray->Update(titles, current);
     if (m_tray->Create(QStringLiteral("Dayledger"), LoadProgramIcon(kSmallIconId), kIdrTrayMenu) &&
         StartupTrace::Enabled()) {

@@ -5,9 +5,10 @@
 
 #include "DayledgerState.h"
 #include "MainView.h"
+#include "QtDialogs.h"
 #include "QtMessageBoxes.h"
+#include "TemplateDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -15,9 +16,7 @@
 #include <memory>
 
 class CAboutDlg;
-class CDialogLayout;
 class CSystemTray;
-class DialogTemplate;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -26,13 +25,15 @@ class QMenuBar;
 class QPushButton;
 class QTreeWidget;
 
-class CDayledgerDlg : public QDialog, public IMainView {
+class CDayledgerDlg : public CTemplateDialog, public IMainView {
 public:
     using IdleQuery = std::function<int32_t()>;
 
     // `idleQuery` answers the idle time of the desktop for each tick (-1: unknown).
-    // Message boxes are Qt's unless `boxes` (kept by the caller) answers them.
-    explicit CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes = nullptr, QWidget* parent = nullptr);
+    // Message boxes and dialogs are Qt's unless `boxes` and `dialogs` (kept by
+    // the caller) answer them.
+    explicit CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes = nullptr, IDialogs* dialogs = nullptr,
+                           QWidget* parent = nullptr);
     ~CDayledgerDlg() override;
 
     // Loads everything and runs the start checks (they may ask the user).
@@ -114,12 +115,12 @@ private:
     void Queue(std::function<void()> call);
 
     std::unique_ptr<QtMessageBoxes> m_qtBoxes;
+    std::unique_ptr<QtDialogs> m_qtDialogs;
+    IDialogs* m_dialogs = nullptr;
     std::unique_ptr<CDayledgerState> m_state;
     IdleQuery m_idleQuery;
     QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
-    std::unique_ptr<DialogTemplate> m_template;
-    CDialogLayout* m_layout = nullptr;
     QComboBox* m_daySelector = nullptr;
     QDateEdit* m_picker = nullptr;
     QLineEdit* m_totals = nullptr;

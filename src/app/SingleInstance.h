@@ -1,7 +1,11 @@
 #pragma once
-// One running copy per user and store: the copy that holds the lock file
-// listens on a local socket; a later copy asks it to show its main window and
-// ends. Two copies would otherwise each rewrite the same day from memory.
+// One running copy per store: the copy that holds the lock file listens on a
+// local socket; a later copy asks it to show its main window and ends. Two
+// copies would otherwise each rewrite the same day from memory.
+//
+// Lock and socket live in a folder of their own beside the store file
+// ("<store>.instance", mode 0700, ours alone), found from the store's resolved
+// path: every spelling of the path and every environment finds the same one.
 
 #include <QObject>
 #include <QString>
@@ -16,14 +20,12 @@ class CSingleInstance : public QObject {
 public:
     enum class Result { Primary, Forwarded, Failed };
 
-    // `name` identifies the store (see NameForStore); `folder` holds the lock
-    // file and the socket (the user's runtime folder by default).
-    explicit CSingleInstance(QString name, QString folder = DefaultFolder(), QObject* parent = nullptr);
+    explicit CSingleInstance(const std::string& storePath, QObject* parent = nullptr);
     ~CSingleInstance() override;
 
-    // The user's id and a hash of the store's path.
-    static QString NameForStore(const std::string& storePath);
-    static QString DefaultFolder();
+    // The store's path with symbolic links, "." and ".." resolved and made
+    // absolute; a missing file or folder is resolved as far as it exists.
+    static std::string ResolvedStorePath(const std::string& storePath);
 
     // Becomes the running copy, or hands "show" to the running one. While the
     // lock is held by a copy that no longer listens (it is ending), tries again
@@ -35,18 +37,24 @@ public:
     // Called when another copy asks for the main window.
     void SetShowHandler(std::function<void()> handler) { m_onShow = std::move(handler); }
 
+    // Why Acquire failed, when the reason is not a copy that does not answer.
+    const std::string& Error() const { return m_error; }
+
+    QString Folder() const { return m_folder; }
     QString LockPath() const;
     QString SocketPath() const;
 
 private:
+    bool OpenFolder();
     bool TryLock();
     bool Listen();
     bool SendShow() const;
     void OnNewConnection();
 
-    QString m_name;
     QString m_folder;
+    int m_folderFd = -1;
     int m_lockFd = -1;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void()> m_onShow;
+    std::string m_error;
 };

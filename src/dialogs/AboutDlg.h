@@ -1,14 +1,11 @@
 #pragma once
 // The about box: the template's texts with the program's version filled in.
 
-#include "DialogTemplate.h"
+#include "TemplateDialog.h"
 
-#include <QDialog>
-
-#include <memory>
 #include <string>
 
-class CAboutDlg : public QDialog {
+class CAboutDlg : public CTemplateDialog {
 public:
     static constexpr int kDialogId = 100;
     static constexpr int kVersionLabelId = 1000;
@@ -17,10 +14,4 @@ public:
     // template 100 of the active language.
     explicit CAboutDlg(const std::string& versionText, QWidget* parent = nullptr,
                        const DlDialog* dialog = nullptr);
-    ~CAboutDlg() override;
-
-    const DialogTemplate* Template() const { return m_template.get(); }
-
-private:
-    std::unique_ptr<DialogTemplate> m_template;
 };

@@ -112,6 +112,7 @@ DialogTemplate::DialogTemplate(const DlDialog& dialog, QWidget* host, Sizing siz
         if (control.kind == DL_RADIO_BUTTON) {
             if (radioGroup == nullptr || HasStyle(control, DL_STYLE_GROUP_START)) {
                 radioGroup = new QButtonGroup(host);
+                m_radioGroups[control.id] = radioGroup;
             }
             radioGroup->addButton(static_cast<QRadioButton*>(widget), control.id);
         }
@@ -146,6 +147,11 @@ DialogTemplate::DialogTemplate(const DlDialog& dialog, QWidget* host, Sizing siz
 QWidget* DialogTemplate::Control(int id) const {
     const auto it = m_controls.find(id);
     return it != m_controls.end() ? it->second.data() : nullptr;
+}
+
+QButtonGroup* DialogTemplate::RadioGroup(int firstId) const {
+    const auto it = m_radioGroups.find(firstId);
+    return it != m_radioGroups.end() ? it->second.data() : nullptr;
 }
 
 QWidget* DialogTemplate::CreateControl(const DlControl& control) {

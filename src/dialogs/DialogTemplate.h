@@ -12,6 +12,7 @@
 
 #include <map>
 
+class QButtonGroup;
 class QFont;
 
 // Dialog units of a font: the horizontal unit is a quarter of the font's
@@ -43,6 +44,9 @@ public:
 
     QWidget* Control(int id) const;
     template <class T> T* FindControl(int id) const { return qobject_cast<T*>(Control(id)); }
+    // The radio buttons of the group that starts with button `firstId`, in
+    // template order; null when no group starts there.
+    QButtonGroup* RadioGroup(int firstId) const;
 
     const DialogUnits& Units() const { return m_units; }
     QSize DialogSize() const { return m_size; } // the template's size in pixels
@@ -55,4 +59,5 @@ private:
     DialogUnits m_units;
     QSize m_size;
     std::map<int, QPointer<QWidget>> m_controls;
+    std::map<int, QPointer<QButtonGroup>> m_radioGroups; // by the id of the first button
 };

@@ -3,19 +3,12 @@
 // once per program run in a fixed order together with the other records.
 
 #include "Model.h"
+#include "StoredRect.h"
 
 #include <array>
 #include <cstdint>
 
 // A remembered screen rectangle; all zero means none.
-struct StoredRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    bool operator==(const StoredRect&) const = default;
-};
-
 struct Settings {
     StoredRect advTaskDialog;
     StoredRect newTaskDialog;

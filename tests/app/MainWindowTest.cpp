@@ -3,21 +3,29 @@
 
 #include "ControlIds.h"
 #include "DayledgerDlg.h"
+#include "FakeDialogs.h"
 #include "FakeMessageBoxes.h"
 #include "Records.h"
 #include "Resources.h"
 #include "Store.h"
+#include "SystemTray.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -88,8 +96,9 @@ protected:
         }
     }
 
-    CDayledgerDlg& Start() {
-        m_window = std::make_unique<CDayledgerDlg>([] { return -1; }, &m_boxes);
+    // The program's own dialogs unless `dialogs` stands in for them.
+    CDayledgerDlg& Start(IDialogs* dialogs = nullptr) {
+        m_window = std::make_unique<CDayledgerDlg>([] { return -1; }, &m_boxes, dialogs);
         m_window->Initialise(StartOptions{false, true, false});
         // Ticks are the monitors' business; here the day view is looked at as it stands.
         m_window->Timer().stop();
@@ -175,11 +184,39 @@ TEST_F(MainWindowTest, EnablingRulesForToday) {
         EXPECT_TRUE(window.TaskCombo()->isEnabled());
         EXPECT_TRUE(Enabled(kIdcMainSelect));
         EXPECT_FALSE(window.DatePicker()->isEnabled());
-        // Their dialogs are not there yet.
+        // The program's dialogs for these are not there.
         EXPECT_FALSE(Enabled(kIdcMainEdit));
         EXPECT_FALSE(Enabled(kIdcMainTasks));
         EXPECT_TRUE(Enabled(kIdcMainCopy));
     }
+}
+
+TEST_F(MainWindowTest, CommandsFollowWhichDialogsThereAre) {
+    SeedStore();
+    FakeDialogs dialogs;
+    dialogs.SetAvailable(DialogKind::Report, false);
+    CDayledgerDlg& window = Start(&dialogs);
+    QTreeWidget* list = window.WorkList();
+    EXPECT_TRUE(Enabled(kIdcMainTasks));
+    // Edit needs exactly one row.
+    struct Case {
+        std::initializer_list<int> rows;
+        bool edit;
+    };
+    const Case cases[] = {{{}, false}, {{1}, true}, {{2}, true}, {{0, 1}, false}};
+    for (const Case& c : cases) {
+        SelectOnly(list, c.rows);
+        EXPECT_EQ(Enabled(kIdcMainEdit), c.edit) << c.rows.size() << " rows";
+    }
+    ASSERT_NE(window.Tray(), nullptr);
+    ASSERT_TRUE(window.Tray()->OnRightClick());
+    std::map<int, bool> enabled;
+    for (const QAction* action : window.Tray()->OpenMenu()->actions()) {
+        enabled[action->data().toInt()] = action->isEnabled();
+    }
+    window.Tray()->OpenMenu()->close();
+    EXPECT_TRUE(enabled.at(kIdmOptions));
+    EXPECT_FALSE(enabled.at(kIdmReport));
 }
 
 TEST_F(MainWindowTest, EnablingRulesForAnEarlierDay) {
@@ -260,6 +297,37 @@ TEST_F(MainWindowTest, CloseButtonHidesTheWindow) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.State().IsHidden());
     EXPECT_FALSE(window.IsEnded());
+}
+
+TEST_F(MainWindowTest, StoredRectangleComesUpWhollyOnTheScreen) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        StoredRect stored;
+    };
+    const Case cases[] = {
+        {"lowest corner", {kMin, kMin, kMin + 500, kMin + 400}},
+        {"highest corner", {kMax - 500, kMax - 400, kMax, kMax}},
+        {"the whole 32-bit plane", {kMin, kMin, kMax, kMax}},
+        {"far off to the left", {-20000, 10, -19500, 410}},
+        {"half off the bottom right",
+         {screen.right() - 200, screen.bottom() - 150, screen.right() + 300, screen.bottom() + 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedStore();
+        WriteStoreNumber("Window", "WndL", c.stored.left, false);
+        WriteStoreNumber("Window", "WndT", c.stored.top, false);
+        WriteStoreNumber("Window", "WndR", c.stored.right, false);
+        WriteStoreNumber("Window", "WndB", c.stored.bottom, true);
+        CDayledgerDlg& window = Start();
+        EXPECT_TRUE(screen.contains(window.geometry()))
+            << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x"
+            << window.height();
+        m_window.reset();
+    }
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -211,34 +215,221 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     return done();
 }
 
+// A copy of the program holding the lock in a process of its own.
+class InstanceHolder {
+public:
+    InstanceHolder(const std::string& storePath, const QProcessEnvironment& environment) {
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(INSTANCE_HOLDER), {QString::fromStdString(storePath)});
+    }
+    ~InstanceHolder() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    // Waits until the holder has printed `line` `count` times.
+    bool WaitFor(const QString& line, int count = 1) {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_output.count(line + QLatin1Char('\n')) < count && timer.elapsed() < 5000) {
+            m_process.waitForReadyRead(100);
+            m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+        }
+        return m_output.count(line + QLatin1Char('\n')) >= count;
+    }
+    void KillHard() {
+        m_process.kill(); // SIGKILL: no clean-up of any kind
+        m_process.waitForFinished();
+    }
+    const QString& Output() const { return m_output; }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+// Sets or removes an environment variable for the scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
+        m_old = qgetenv(name);
+        if (value != nullptr) {
+            qputenv(name, value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (m_had) {
+            qputenv(m_name, m_old);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+mode_t FolderMode(const QString& folder) {
+    struct stat info {};
+    return ::lstat(folder.toLocal8Bit().constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
 } // namespace
 
 TEST(SingleInstanceTest, SecondCopyHandsShowToTheFirst) {
     TempDir dir;
-    const QString folder = QString::fromStdString(dir.Path());
-    const QString name = CSingleInstance::NameForStore(dir.File("store.sqlite3"));
-    CSingleInstance first(name, folder);
+    CSingleInstance first(dir.File("store.sqlite3"));
     int shows = 0;
     first.SetShowHandler([&shows] { ++shows; });
     ASSERT_EQ(first.Acquire(0), CSingleInstance::Result::Primary);
+    // Lock and socket beside the store, in a folder nobody else may enter.
+    EXPECT_EQ(first.Folder(), QString::fromStdString(dir.File("store.sqlite3.instance")));
+    EXPECT_EQ(FolderMode(first.Folder()), 0700u);
 
-    CSingleInstance second(name, folder);
+    CSingleInstance second(dir.File("store.sqlite3"));
     EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded);
     EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
 
-    // Another store is another name: both copies run.
-    CSingleInstance other(CSingleInstance::NameForStore(dir.File("other.sqlite3")), folder);
+    // Another store is another lock: both copies run.
+    CSingleInstance other(dir.File("other.sqlite3"));
     EXPECT_EQ(other.Acquire(0), CSingleInstance::Result::Primary);
 
     first.Release();
-    CSingleInstance next(name, folder);
+    CSingleInstance next(dir.File("store.sqlite3"));
     EXPECT_EQ(next.Acquire(0), CSingleInstance::Result::Primary);
+}
+
+TEST(SingleInstanceTest, EverySpellingOfTheStoreAndEveryEnvironmentFindTheRunningCopy) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("real").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(dir.File("real").c_str(), dir.File("linked").c_str()), 0);
+    ASSERT_EQ(::symlink("store.sqlite3", dir.File("real/alias.sqlite3").c_str()), 0);
+    const std::string store = dir.File("real/store.sqlite3");
+
+    // The running copy has a runtime folder of its own.
+    ASSERT_EQ(::mkdir(dir.File("run").c_str(), 0700), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir.File("run")));
+    InstanceHolder holder(store, environment);
+    ASSERT_TRUE(holder.WaitFor(QStringLiteral("primary"))) << holder.Output().toStdString();
+
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.File("real"))));
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* runtimeDir; // nullptr: not set at all
+    };
+    const Case cases[] = {
+        {"the same path without XDG_RUNTIME_DIR", store, nullptr},
+        {"through a linked folder", dir.File("linked/store.sqlite3"), "/nonexistent"},
+        {"with . and ..", dir.File("linked/../real/./store.sqlite3"), nullptr},
+        {"relative to the current folder", "store.sqlite3", nullptr},
+        {"through a link to the file", dir.File("linked/alias.sqlite3"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtimeDir);
+        CSingleInstance second(c.path);
+        EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded) << second.Error();
+    }
+    QDir::setCurrent(oldCurrent);
+    EXPECT_TRUE(holder.WaitFor(QStringLiteral("show"), static_cast<int>(std::size(cases))))
+        << holder.Output().toStdString();
+}
+
+TEST(SingleInstanceTest, ACopyKilledOutrightDoesNotBlockTheNextStart) {
+    TempDir dir;
+    const std::string store = dir.File("store.sqlite3");
+    InstanceHolder holder(store, QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(holder.WaitFor(QStringLiteral("primary"))) << holder.Output().toStdString();
+    holder.KillHard();
+
+    // Its socket is still there, nobody listening on it.
+    CSingleInstance next(store);
+    ASSERT_TRUE(QFileInfo(next.SocketPath()).exists());
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(next.Acquire(5000), CSingleInstance::Result::Primary);
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    // The one who starts now finds the new copy.
+    CSingleInstance after(store);
+    int shows = 0;
+    next.SetShowHandler([&shows] { ++shows; });
+    EXPECT_EQ(after.Acquire(0), CSingleInstance::Result::Forwarded);
+    EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
+}
+
+TEST(SingleInstanceTest, TheLockFolderIsOursAlone) {
+    struct Case {
+        const char* name;
+        // False when this world cannot be made here.
+        std::function<bool(const std::string& folder)> prepare;
+        CSingleInstance::Result result;
+    };
+    const Case cases[] = {
+        {"left open to everybody: closed again",
+         [](const std::string& folder) {
+             return ::mkdir(folder.c_str(), 0700) == 0 && ::chmod(folder.c_str(), 0777) == 0;
+         },
+         CSingleInstance::Result::Primary},
+        {"made by another user: refused",
+         [](const std::string& folder) {
+             // Only root can give a folder away.
+             return ::mkdir(folder.c_str(), 0700) == 0 && ::getuid() == 0 &&
+                    ::chown(folder.c_str(), 65534, 65534) == 0;
+         },
+         CSingleInstance::Result::Failed},
+        {"a link to another folder in its place: refused",
+         [](const std::string& folder) {
+             const std::string elsewhere = folder + "-elsewhere";
+             return ::mkdir(elsewhere.c_str(), 0700) == 0 &&
+                    ::symlink(elsewhere.c_str(), folder.c_str()) == 0;
+         },
+         CSingleInstance::Result::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CSingleInstance instance(dir.File("store.sqlite3"));
+        if (!c.prepare(instance.Folder().toStdString())) {
+            std::printf("skipped here: %s\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(instance.Acquire(0), c.result);
+        if (c.result == CSingleInstance::Result::Primary) {
+            EXPECT_EQ(FolderMode(instance.Folder()), 0700u);
+        } else {
+            EXPECT_NE(instance.Error().find(instance.Folder().toStdString()), std::string::npos)
+                << instance.Error();
+        }
+    }
+}
+
+TEST(SingleInstanceTest, AStoreInADeepFolderStillHasItsSocket) {
+    TempDir dir;
+    std::string folder = dir.Path();
+    while (folder.size() < 150) {
+        folder += "/a-rather-long-folder-name";
+    }
+    CSingleInstance first(folder + "/store.sqlite3");
+    int shows = 0;
+    first.SetShowHandler([&shows] { ++shows; });
+    ASSERT_EQ(first.Acquire(0), CSingleInstance::Result::Primary);
+    CSingleInstance second(folder + "/store.sqlite3");
+    EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded);
+    EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
 }
 
 TEST(SingleInstanceTest, WaitsWhileAnEndingCopyStillHoldsTheLock) {
     TempDir dir;
-    const QString folder = QString::fromStdString(dir.Path());
-    CSingleInstance instance(CSingleInstance::NameForStore(dir.File("store.sqlite3")), folder);
+    CSingleInstance instance(dir.File("store.sqlite3"));
+    ASSERT_EQ(::mkdir(instance.Folder().toLocal8Bit().constData(), 0700), 0);
     // An ending copy: it holds the lock but no longer answers.
     const int fd = open(instance.LockPath().toLocal8Bit().constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
@@ -248,6 +439,7 @@ TEST(SingleInstanceTest, WaitsWhileAnEndingCopyStillHoldsTheLock) {
     timer.start();
     EXPECT_EQ(instance.Acquire(300), CSingleInstance::Result::Failed);
     EXPECT_GE(timer.elapsed(), 300);
+    EXPECT_TRUE(instance.Error().empty()) << instance.Error();
 
     std::thread ending([fd] {
         usleep(300 * 1000);

@@ -34,7 +34,7 @@ wait_for() {
 }
 
 # The program holds its one-copy lock (it has started and owns the store).
-lock_taken() { [ -S "$(ls "$XDG_RUNTIME_DIR"/dayledger-*.sock 2>/dev/null | head -1)" ]; }
+lock_taken() { [ -S "$DAYLEDGER_STORE.instance/socket" ]; }
 
 # A tray host on the top right of the screen; its pid in TRAY_PID.
 TRAY_PID=

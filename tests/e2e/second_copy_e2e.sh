@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A second copy of the program on the same store does not run beside the
-# first: it shows the first copy's main window and ends at once. Run under
+# first: it shows the first copy's main window and ends at once, also when
+# it names the store through a linked folder and has no runtime folder. Run under
 # xvfb-run; arguments: the program and the store probe.
 set -u
 
@@ -18,7 +19,9 @@ wait_for 30 lock_taken || fail "the first copy did not start"
 sleep 1
 main_window_shown && fail "the first copy should start hidden in the tray"
 
-timeout 20 "$PROGRAM" >"$WORK/second.log" 2>&1
+ln -s "$WORK" "$WORK/linked"
+timeout 20 env -u XDG_RUNTIME_DIR DAYLEDGER_STORE="$WORK/linked/./store.sqlite3" \
+    "$PROGRAM" >"$WORK/second.log" 2>&1
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the second copy ended with status $STATUS"
 wait_for 15 main_window_shown || fail "the first copy's main window was not shown"

@@ -1,0 +1,143 @@
+#pragma once
+// The dialogs the main window's state opens, without widgets: one call per
+// dialog takes a request value and gives a result value back, none when the
+// dialog was cancelled. Dialogs work on the copies they are handed; the state
+// decides what of a result is kept and stored. The Qt dialogs implement this
+// interface, tests script it (tests/support/FakeDialogs.h).
+
+#include "Model.h"
+#include "StoredRect.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+enum class DialogKind { EditEntry, ChangeTask, TaskList, Options, Report };
+
+// --- Editing one entry of a day log ---------------------------------------------
+
+struct EditEntryRequest {
+    TaskList catalogue; // the tasks the entry may be changed to
+    CTask entry;        // a copy of the entry
+    // Its neighbours in the log: the earliest and the latest start allowed,
+    // and the end of the entry's duration.
+    std::optional<CTask> previous;
+    std::optional<CTask> next;
+    bool readOnly = false;
+    StoredRect rect; // where the dialog opens, when it has a positive size
+};
+
+struct EditEntryResult {
+    CTask entry;     // the chosen task with the entry's new start and comments
+    StoredRect rect; // the dialog's rectangle at OK
+};
+
+// --- Sharing out a gap between two tasks --------------------------------------------
+// The caller tells the user about the gap (a message box) before it opens this.
+
+struct ChangeTaskRequest {
+    TimeValue gapStart = 0; // proposed beginning of the gap's task
+    TaskList catalogue;
+    WorkLog todayLog; // as it stands, its end-of-work entry already moved to now
+    // Titles offered in the two lists; empty or unknown: nothing chosen.
+    std::string gapTaskTitle;
+    std::string nextTaskTitle; // the current task
+    StoredRect editorRect;     // the task list editor's remembered rectangle
+};
+
+struct GapSplit {
+    CTask gapTask;  // from the gap's beginning
+    CTask nextTask; // from the gap's end on: the new current task
+};
+
+struct ChangeTaskResult {
+    // The catalogue as "Tasks..." left it: kept even when the dialog is cancelled.
+    std::optional<TaskList> catalogue;
+    bool accepted = false;
+    // On OK with a task chosen in both lists: appended to today's log in
+    // place of its end-of-work entry.
+    std::optional<GapSplit> split;
+    StoredRect editorRect; // the editor's rectangle; kept only when accepted
+};
+
+// --- The task list editor -------------------------------------------------------
+
+struct TaskListRequest {
+    TaskList catalogue;
+    std::string currentTitle; // the task being performed: marked, and kept from removal
+    StoredRect rect;
+    bool hideSelectAsCurrent = false;
+};
+
+struct TaskListResult {
+    TaskList catalogue; // the edited list
+    StoredRect rect;
+    bool selectAsCurrent = false; // the selected task is to become the current one
+    std::string selectedTitle;
+};
+
+// --- The options ------------------------------------------------------------------
+// Handed in and back whole. A radio group's value is the chosen button's
+// position; one that names no button comes back unchanged.
+
+struct OptionValues {
+    int32_t reportRemindType = 1; // 0 never, 1 once a day, 2 every hour, 3 every half hour
+    bool remindOnLaunch = false;
+    bool remindOnMonday = true;
+    int32_t saveTimeType = 0; // 0 every minute, 1 every 10 minutes, 2 every hour
+    bool flushReg = true;
+    bool operator==(const OptionValues&) const = default;
+};
+
+// --- The weekly report -----------------------------------------------------------
+
+// A week choice's period and the texts that name it, made by the report layer.
+struct ReportPeriod {
+    TimeValue start = 0;
+    TimeValue end = 0;
+    std::string label;   // the period label
+    std::string caption; // the dialog's caption
+    std::string summary; // the period's totals
+};
+
+struct ReportRequest {
+    TimeValue chosenDay = 0; // the date picker's first date
+    int weekChoice = 0;      // 0 this week, 1 the previous, 2 the one before, 3 the picked day's
+    TaskList catalogue;
+    std::string currentTitle;
+    StoredRect rect;
+    StoredRect editorRect;
+    std::string workerName;
+    std::string folder;
+    // The period of a week choice; choice 3 takes `day`.
+    std::function<ReportPeriod(int weekChoice, TimeValue day)> describePeriod;
+};
+
+struct ReportResult {
+    std::string workerName; // spaces normalised
+    std::string folder;
+    std::string fileName;
+    TimeValue periodStart = 0;
+    TimeValue periodEnd = 0;
+    std::string summary;
+    std::string plans;
+    TaskList catalogue; // the working copy, "Tasks..." changes included
+    StoredRect rect;
+    StoredRect editorRect;
+};
+
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+
+    // Whether this dialog can be opened at all; the window greys out the
+    // commands of one that cannot.
+    virtual bool IsAvailable(DialogKind kind) const = 0;
+
+    virtual std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) = 0;
+    virtual ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) = 0;
+    virtual std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) = 0;
+    virtual std::optional<OptionValues> EditOptions(const OptionValues& values) = 0;
+    virtual std::optional<ReportResult> PrepareReport(const ReportRequest& request) = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The program's dialogs behind IDialogs. A dialog this version does not have
+// reports itself unavailable and, asked anyway, is cancelled at once.
+
+#include "Dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QtDialogs : public IDialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+
+    bool IsAvailable(DialogKind kind) const override;
+    std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) override;
+    ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override;
+    std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override;
+    std::optional<OptionValues> EditOptions(const OptionValues& values) override;
+    std::optional<ReportResult> PrepareReport(const ReportRequest& request) override;
+
+private:
+    QPointer<QWidget> m_parent; // owner of the dialogs
+};

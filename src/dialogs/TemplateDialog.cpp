@@ -1,0 +1,89 @@
+#include "TemplateDialog.h"
+
+#include "ControlIds.h"
+#include "ToolTips.h"
+#include "WindowRect.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+CTemplateDialog::CTemplateDialog(QWidget* parent) : QDialog(parent) {}
+
+CTemplateDialog::~CTemplateDialog() = default;
+
+QWidget* CTemplateDialog::Control(int id) const {
+    return m_template ? m_template->Control(id) : nullptr;
+}
+
+bool CTemplateDialog::BuildFromTemplate(const DlDialog* dialog, DialogTemplate::Sizing sizing,
+                                        QWidget* host) {
+    if (dialog == nullptr) {
+        return false;
+    }
+    m_template = std::make_unique<DialogTemplate>(*dialog, host != nullptr ? host : this, sizing);
+    if (host != nullptr && host != this) {
+        setWindowTitle(host->windowTitle());
+    }
+    return true;
+}
+
+void CTemplateDialog::AddToolTips(std::span<const ControlTip> tips) const {
+    if (!m_template) {
+        return;
+    }
+    const ToolTips tooltips;
+    for (const ControlTip& tip : tips) {
+        tooltips.Add(*m_template, tip.id, tip.message);
+    }
+}
+
+void CTemplateDialog::SetUpLayout(QSize startMinimum, std::span<const ControlAnchors> anchors) {
+    if (!m_template) {
+        return;
+    }
+    QWidget* host = m_template->Host();
+    m_layout = new CDialogLayout(this);
+    m_layout->SetMinimumSize(startMinimum.width(), startMinimum.height());
+    m_layout->CreateSizeGrip(host, kIdcSizeGrip);
+    m_layout->RecordControls(host);
+    for (const ControlAnchors& anchor : anchors) {
+        m_layout->SetAnchors(anchor.id, anchor.horizontal, anchor.vertical);
+    }
+}
+
+StoredRect CTemplateDialog::ReadRect() const {
+    return ToStoredRect(geometry());
+}
+
+bool CTemplateDialog::RestoreRect(const StoredRect& rect) {
+    return RestoreWindowRect(*this, rect);
+}
+
+void CTemplateDialog::SetRadioPosition(int firstId, int32_t position) {
+    QButtonGroup* group = m_template ? m_template->RadioGroup(firstId) : nullptr;
+    if (group == nullptr) {
+        return;
+    }
+    // An exclusive group keeps one button on; all off must be possible.
+    const bool exclusive = group->exclusive();
+    group->setExclusive(false);
+    const QList<QAbstractButton*> buttons = group->buttons();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setChecked(i == position);
+    }
+    group->setExclusive(exclusive);
+}
+
+int32_t CTemplateDialog::RadioPosition(int firstId, int32_t unchanged) const {
+    const QButtonGroup* group = m_template ? m_template->RadioGroup(firstId) : nullptr;
+    if (group == nullptr) {
+        return unchanged;
+    }
+    const QList<QAbstractButton*> buttons = group->buttons();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->isChecked()) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return unchanged;
+}
