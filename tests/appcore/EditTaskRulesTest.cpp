@@ -229,6 +229,17 @@ TEST_F(EditTaskRulesTest, AcceptedEntryIsTheChosenTaskWithTheTypedCommentsAndSta
     EXPECT_EQ(rules.Result()->rect, m_window);
 }
 
+TEST_F(EditTaskRulesTest, UnchangedChoiceStillTakesTheCatalogueTasksTypeAndIdentifier) {
+    // The task became an out-of-workplace one after the entry was written.
+    CTask& task = m_catalogue[IndexOf("C")];
+    task.m_type = kTaskOutOfWorkplace;
+    task.m_id = "id-c2";
+    CEditTaskRules rules = Open(Day(), 2);
+    EXPECT_TRUE(rules.OnOk({At(10, 5), "c"}, m_window, m_boxes).accepted);
+    ASSERT_TRUE(rules.Result() && rules.Result()->entry);
+    EXPECT_EQ(*rules.Result()->entry, CTask(0, "id-c2", "C", "c", kTaskOutOfWorkplace, At(10, 5)));
+}
+
 TEST_F(EditTaskRulesTest, OkKeepsTheStartBetweenTheNeighbours) {
     struct Case {
         const char* name;
