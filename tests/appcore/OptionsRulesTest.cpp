@@ -103,15 +103,11 @@ TEST(OptionsRules, CancelAfterChangingEveryControlHandsNothingBack) {
 
 TEST(OptionsRules, ValuesTravelToAndFromTheSettingsAlone) {
     Settings settings;
-    settings.reportRemindType = 2;
-    settings.saveTimeType = 1;
-    settings.flushReg = false;
-    settings.remindOnLaunch = true;
-    settings.remindOnMonday = false;
     settings.workerName = "Ivanov";
-    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(2, 1, false, true, false));
+    // The settings' own defaults tell each of the five apart.
+    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(1, 0, true, false, true));
 
-    Values(0, 2, true, false, true).ApplyTo(settings);
-    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(0, 2, true, false, true));
+    Values(3, 2, false, true, false).ApplyTo(settings);
+    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(3, 2, false, true, false));
     EXPECT_EQ(settings.workerName, "Ivanov");
 }
