@@ -1,0 +1,81 @@
+#include "OptionsRules.h"
+
+namespace {
+
+constexpr int kNoButton = -1;
+
+// A value that is no position of its group leaves every button off.
+int ButtonOf(int32_t value, size_t buttons) {
+    return value >= 0 && static_cast<size_t>(value) < buttons ? static_cast<int>(value) : kNoButton;
+}
+
+// With no button on the value stays as it came in.
+int32_t ValueOf(int button, size_t buttons, int32_t value) {
+    return button >= 0 && static_cast<size_t>(button) < buttons ? button : value;
+}
+
+} // namespace
+
+OptionsValues OptionsValues::FromSettings(const Settings& settings) {
+    OptionsValues values;
+    values.reportRemindType = settings.reportRemindType;
+    values.saveTimeType = settings.saveTimeType;
+    values.flushReg = settings.flushReg;
+    values.remindOnLaunch = settings.remindOnLaunch;
+    values.remindOnMonday = settings.remindOnMonday;
+    return values;
+}
+
+void OptionsValues::ApplyTo(Settings& settings) const {
+    settings.reportRemindType = reportRemindType;
+    settings.saveTimeType = saveTimeType;
+    settings.flushReg = flushReg;
+    settings.remindOnLaunch = remindOnLaunch;
+    settings.remindOnMonday = remindOnMonday;
+}
+
+OptionsControls COptionsRules::Controls() const {
+    OptionsControls controls;
+    controls.remindButton = ButtonOf(m_values.reportRemindType, kRemindButtonIds.size());
+    controls.saveButton = ButtonOf(m_values.saveTimeType, kSaveButtonIds.size());
+    controls.remindOnLaunch = m_values.remindOnLaunch;
+    controls.remindOnMonday = m_values.remindOnMonday;
+    controls.flushReg = m_values.flushReg;
+    return controls;
+}
+
+// "Don't remind at all" greys the reminder's own options out; their state is kept.
+OptionsEnables COptionsRules::Enables() const {
+    const bool reminds = m_values.reportRemindType > 0;
+    return OptionsEnables{reminds, reminds};
+}
+
+std::vector<ControlTooltip> COptionsRules::Tooltips() const {
+    std::vector<ControlTooltip> tips;
+    for (int id : kRemindButtonIds) {
+        tips.push_back({id, 2081});
+    }
+    tips.push_back({kIdcOptionsRemindOnLaunch, 2082});
+    for (int id : kSaveButtonIds) {
+        tips.push_back({id, 2083});
+    }
+    tips.push_back({kIdcOptionsFlush, 2084});
+    tips.push_back({kIdcOptionsRemindOnMonday, 2131});
+    tips.push_back({kIdOk, 2039});
+    tips.push_back({kIdCancel, 2040});
+    return tips;
+}
+
+void COptionsRules::OnControlsChanged(const OptionsControls& controls) {
+    m_values.reportRemindType =
+        ValueOf(controls.remindButton, kRemindButtonIds.size(), m_values.reportRemindType);
+    m_values.saveTimeType = ValueOf(controls.saveButton, kSaveButtonIds.size(), m_values.saveTimeType);
+    m_values.remindOnLaunch = controls.remindOnLaunch;
+    m_values.remindOnMonday = controls.remindOnMonday;
+    m_values.flushReg = controls.flushReg;
+}
+
+void COptionsRules::OnOk(const OptionsControls& controls) {
+    OnControlsChanged(controls);
+    m_result = m_values;
+}
