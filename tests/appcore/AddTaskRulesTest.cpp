@@ -84,6 +84,7 @@ TEST_F(AddTaskRulesTest, TitleTests) {
         const size_t boxesBefore = m_boxes.ShownBoxes().size();
         const bool accepted = rules.OnOk([&](int id) {
             EXPECT_EQ(m_boxes.ShownBoxes().size(), boxesBefore) << "focus moves before the box opens";
+            EXPECT_EQ(rules.Title(), row.fieldAfter) << "the field is written before the focus moves";
             m_events.push_back("focus " + std::to_string(id));
         });
         EXPECT_EQ(rules.Title(), row.fieldAfter);

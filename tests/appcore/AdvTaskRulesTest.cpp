@@ -108,7 +108,10 @@ protected:
         m_rules->SetStart(CAdvTaskRules::kTask2, t2);
     }
     bool Ok() {
-        return m_rules->OnOk([this](int id) { m_focus.push_back(id); });
+        return m_rules->OnOk([this](int id) {
+            m_focus.push_back(id);
+            m_boxesAtFocus = m_boxes.ShownBoxes().size();
+        });
     }
     std::string SelectedText(int slot) const {
         const TaskListItems items = m_rules->Items(slot);
@@ -121,6 +124,7 @@ protected:
     FakeTaskListEditor m_editor;
     std::unique_ptr<CAdvTaskRules> m_rules;
     std::vector<int> m_focus;
+    size_t m_boxesAtFocus = 0;
 };
 
 const char* const kFreeTimeComments =
@@ -302,6 +306,7 @@ TEST_F(AdvTaskRulesTest, OkTestsTheTimes) {
             continue;
         }
         EXPECT_EQ(m_focus, std::vector<int>{row.focus});
+        EXPECT_EQ(m_boxesAtFocus, 0u) << "the focus moves before the box opens";
         ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
         EXPECT_EQ(m_boxes.ShownBoxes()[0].text, row.message);
         EXPECT_EQ(m_rules->Result().log, opened);
