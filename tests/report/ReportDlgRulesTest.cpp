@@ -94,7 +94,7 @@ TEST_F(ReportDlgRulesTest, NameOfSixCharactersIsRefusedSevenPass) {
     };
     const Case cases[] = {
         {"SixLatin", "Ivanov", ReportFocus::kWorkerName, "Ivanov"},
-        {"SixAfterNormalising", "  Iva   nov ", ReportFocus::kWorkerName, "Iva nov"},
+        {"SixAfterNormalising", "  Iv   nov ", ReportFocus::kWorkerName, "Iv nov"},
         {"SevenLatin", "Ivanov1", ReportFocus::kNone, "Ivanov1"},
         {"SevenAfterNormalising", "  Ivanov   I. ", ReportFocus::kNone, "Ivanov I."},
         // Twelve bytes, six characters.

@@ -124,11 +124,13 @@ TEST_F(ReportFileTest, TextsBecomeWindows1251WithQuestionMarksForTheRest) {
 }
 
 TEST_F(ReportFileTest, WriteReplacesTheOldFileAndLeavesNothingElse) {
-    const std::string path = m_dir.File("W. report.txt");
+    const std::string folder = m_dir.File("reports");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/W. report.txt";
     WriteBytes(path, kOldReport);
     ASSERT_EQ(WriteReportFile(path, "new\r\n\xCF"), ReportWriteStatus::kWritten);
     EXPECT_EQ(ReadFileBytes(path), "new\r\n\xCF");
-    EXPECT_EQ(FolderNames(m_dir.Path()), (std::vector<std::string>{"W. report.txt", "store.sqlite3"}));
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"W. report.txt"});
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0444, 0444u) << "readable by the people the report folder is shared with";
@@ -143,10 +145,10 @@ TEST_F(ReportFileTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(std::filesystem::exists(gone));
 
     // A folder standing where the file should go cannot be replaced.
-    const std::string folderInTheWay = m_dir.File("_W. report.txt");
-    std::filesystem::create_directory(folderInTheWay);
-    EXPECT_EQ(WriteReportFile(folderInTheWay, "new"), ReportWriteStatus::kCreateFailed);
-    EXPECT_EQ(FolderNames(m_dir.Path()), (std::vector<std::string>{"_W. report.txt", "store.sqlite3"}));
+    const std::string folder = m_dir.File("reports");
+    std::filesystem::create_directories(folder + "/_W. report.txt");
+    EXPECT_EQ(WriteReportFile(folder + "/_W. report.txt", "new"), ReportWriteStatus::kCreateFailed);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"_W. report.txt"});
 }
 
 TEST_F(ReportFileTest, ReadOnlyFolderAndReadOnlyReportAreRefused) {
@@ -181,7 +183,8 @@ TEST_F(ReportFileTest, FullDiskAndReadOnlyMountLeaveTheOldFileByteIdentical) {
     const std::string path = folder + "/r.txt";
     WriteBytes(path, kOldReport);
     EXPECT_EQ(WriteReportFile(path, std::string(512 * 1024, 'x')), ReportWriteStatus::kWriteFailed);
-    EXPECT_EQ(ReadFileBytes(path), kOldReport);
+    // Compared as a flag: a failing comparison would print half a megabyte.
+    EXPECT_TRUE(ReadFileBytes(path) == kOldReport) << ReadFileBytes(path).size() << " bytes";
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"r.txt"});
 
     ASSERT_TRUE(disk.MakeReadOnly());

@@ -57,7 +57,10 @@ TEST_F(ReportWeekTest, PeriodsAndDaysOfEveryChoice) {
         EXPECT_EQ(GetSortableDateText(period.start), c.firstDay) << c.name;
         EXPECT_EQ(GetSortableDateText(period.end), c.lastDay) << c.name;
         const std::vector<std::string> dates = Dates(GetReportDays(period));
-        ASSERT_EQ(dates.size(), c.days) << c.name;
+        EXPECT_EQ(dates.size(), c.days) << c.name;
+        if (dates.empty()) {
+            continue;
+        }
         EXPECT_EQ(dates.front(), c.firstDay) << c.name;
         EXPECT_EQ(dates.back(), c.lastDay) << c.name;
         // Strictly increasing between the right ends and of the right count: no day lost or repeated.
