@@ -1,6 +1,8 @@
 // Writing the report of a full week, from OK to both files closed (the
 // catalogue and both report times stored, every day read, both files written
-// and flushed), on a ten-year store against an empty one.
+// and flushed), on a ten-year store against an empty one. Each flush to disk
+// costs what the machine's disk takes, so the figures come with the store's
+// flushes (setting FlushReg) on and off, and for the part that writes nothing.
 #include "Report.h"
 #include "Resources.h"
 #include "TenYearStore.h"
@@ -23,9 +25,22 @@ public:
     MessageAnswer Ask(const std::string&, MessageButtons, MessageIcon) override { return MessageAnswer::Ok; }
 };
 
+template <typename Body> double MedianMs(Body body) {
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 struct Figures {
-    double median = 0;
-    double worst = 0;
+    double flushOn = 0;  // the whole command with the default setting FlushReg on
+    double flushOff = 0; // the same with FlushReg off: only the two report files are flushed
+    double texts = 0;    // reading the week and making both texts, no writes
     uintmax_t mainBytes = 0;
 };
 
@@ -54,23 +69,31 @@ Figures Measure(const std::string& reportFolder) {
 
     SilentBoxes boxes;
     bool busy = false;
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+    auto runCommand = [&] {
         const ReportOutcome outcome = RunReportCommand(
             context, [&](const ReportDialogRequest&) { return std::optional<ReportDialogResult>(result); },
             boxes, busy);
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (!outcome.disarmReminder) {
             std::fprintf(stderr, "the report was not written\n");
             std::exit(1);
         }
-    }
-    std::sort(times.begin(), times.end());
+    };
     Figures figures;
-    figures.median = times[times.size() / 2];
-    figures.worst = times.back();
+    context.settings.flushReg = true;
+    figures.flushOn = MedianMs(runCommand);
+    context.settings.flushReg = false;
+    figures.flushOff = MedianMs(runCommand);
+    figures.texts = MedianMs([&] {
+        WorkLog today = context.todayLog;
+        const ReportMaterial material =
+            GatherReportMaterial(week, result.workerName, result.plans, today, false);
+        const std::string bytes = EncodeReportText(material.mainText) +
+                                  EncodeReportText(GetSummaryFileText(result.summary, material.groups));
+        if (bytes.size() < 1000) {
+            std::fprintf(stderr, "the week has no rows\n");
+            std::exit(1);
+        }
+    });
     figures.mainBytes = std::filesystem::file_size(GetReportPath(reportFolder, result.fileName));
     return figures;
 }
@@ -92,13 +115,15 @@ int main() {
     const Figures full = Measure(folder + "/reports-full");
     CloseStore();
 
-    std::printf(
-        "report of a full week (7 days x %d entries, main file %ju bytes), %d runs, report folder %s\n",
-        kEntriesPerDay, full.mainBytes, kRuns, folder.c_str());
-    std::printf("%-28s %12s %12s %8s\n", "from OK to both files closed", "empty store", "ten years", "ratio");
-    std::printf("%-28s %9.3f ms %9.3f ms %8.2f\n", "median", empty.median, full.median,
-                full.median / empty.median);
-    std::printf("%-28s %9.3f ms %9.3f ms\n", "slowest", empty.worst, full.worst);
+    std::printf("report of a full week (7 days x %d entries, main file %ju bytes), %d runs each, in %s\n",
+                kEntriesPerDay, full.mainBytes, kRuns, folder.c_str());
+    std::printf("%-44s %12s %12s %8s\n", "median", "empty store", "ten years", "ratio");
+    auto row = [](const char* label, double a, double b) {
+        std::printf("%-44s %9.3f ms %9.3f ms %8.2f\n", label, a, b, b / a);
+    };
+    row("from OK to both files closed, FlushReg on", empty.flushOn, full.flushOn);
+    row("from OK to both files closed, FlushReg off", empty.flushOff, full.flushOff);
+    row("week read and both texts made (no writes)", empty.texts, full.texts);
     std::filesystem::remove_all(folder);
     return 0;
 }

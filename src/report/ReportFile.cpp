@@ -56,15 +56,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// The rename itself reaches the disk only with its folder.
-void FlushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 std::string GetReportFileName(const std::string& workerName, TimeValue start, TimeValue end) {
@@ -115,6 +106,7 @@ ReportWriteStatus WriteReportFile(const std::string& path, const std::string& by
         ::unlink(temporaryPath.c_str());
         return ReportWriteStatus::kCreateFailed;
     }
-    FlushFolder(folder);
+    // The folder is not flushed: after a crash the name shows the old file or the
+    // new one, both complete, and one flush per file is what a report may cost.
     return ReportWriteStatus::kWritten;
 }
