@@ -3,18 +3,16 @@
 // and flushed), on a ten-year store against an empty one. Each flush to disk
 // costs what the machine's disk takes, so the figures come with the store's
 // flushes (setting FlushReg) on and off, and for the part that writes nothing.
+#include "BenchFigures.h"
 #include "Report.h"
 #include "Resources.h"
 #include "TenYearStore.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -24,18 +22,6 @@ class SilentBoxes : public IMessageBoxes {
 public:
     MessageAnswer Ask(const std::string&, MessageButtons, MessageIcon) override { return MessageAnswer::Ok; }
 };
-
-template <typename Body> double MedianMs(Body body) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Figures {
     double flushOn = 0;  // the whole command with the default setting FlushReg on
@@ -69,7 +55,7 @@ Figures Measure(const std::string& reportFolder) {
 
     SilentBoxes boxes;
     bool busy = false;
-    auto runCommand = [&] {
+    auto runCommand = [&](int) {
         const ReportOutcome outcome = RunReportCommand(
             context, [&](const ReportDialogRequest&) { return std::optional<ReportDialogResult>(result); },
             boxes, busy);
@@ -80,10 +66,10 @@ Figures Measure(const std::string& reportFolder) {
     };
     Figures figures;
     context.settings.flushReg = true;
-    figures.flushOn = MedianMs(runCommand);
+    figures.flushOn = MedianMs(kRuns, runCommand);
     context.settings.flushReg = false;
-    figures.flushOff = MedianMs(runCommand);
-    figures.texts = MedianMs([&] {
+    figures.flushOff = MedianMs(kRuns, runCommand);
+    figures.texts = MedianMs(kRuns, [&](int) {
         WorkLog today = context.todayLog;
         const ReportMaterial material =
             GatherReportMaterial(week, result.workerName, result.plans, today, false);
@@ -117,13 +103,11 @@ int main() {
 
     std::printf("report of a full week (7 days x %d entries, main file %ju bytes), %d runs each, in %s\n",
                 kEntriesPerDay, full.mainBytes, kRuns, folder.c_str());
-    std::printf("%-44s %12s %12s %8s\n", "median", "empty store", "ten years", "ratio");
-    auto row = [](const char* label, double a, double b) {
-        std::printf("%-44s %9.3f ms %9.3f ms %8.2f\n", label, a, b, b / a);
-    };
-    row("from OK to both files closed, FlushReg on", empty.flushOn, full.flushOn);
-    row("from OK to both files closed, FlushReg off", empty.flushOff, full.flushOff);
-    row("week read and both texts made (no writes)", empty.texts, full.texts);
+    constexpr int kLabelWidth = 44;
+    PrintFigureHeader(kLabelWidth);
+    PrintFigureRow(kLabelWidth, "from OK to both files closed, FlushReg on", empty.flushOn, full.flushOn);
+    PrintFigureRow(kLabelWidth, "from OK to both files closed, FlushReg off", empty.flushOff, full.flushOff);
+    PrintFigureRow(kLabelWidth, "week read and both texts made (no writes)", empty.texts, full.texts);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -102,12 +102,10 @@ void ReportDlgRules::OnPickerClosed(TimeValue picked, IMessageBoxes& boxes) {
 }
 
 TaskEditorRequest ReportDlgRules::OnTasks() const {
-    TaskEditorRequest request;
-    request.catalogue = m_working;
-    request.currentTask = m_currentTask;
-    request.rect = m_editorRect;
-    request.showSelectAsCurrent = false;
-    return request;
+    return {.catalogue = m_working,
+            .currentTask = m_currentTask,
+            .rect = m_editorRect,
+            .showSelectAsCurrent = false};
 }
 
 void ReportDlgRules::OnTasksAccepted(const TaskEditorResult& result) {
@@ -159,15 +157,13 @@ ReportFocus ReportDlgRules::OnOk(const StoredRect& dialogRect, const std::string
 }
 
 ReportDialogResult ReportDlgRules::Result() const {
-    ReportDialogResult result;
-    result.workerName = m_workerName;
-    result.folder = m_folder;
-    result.fileName = m_fileName;
-    result.period = m_period;
-    result.summary = m_summary;
-    result.plans = m_plans;
-    result.dialogRect = m_dialogRect;
-    result.editorRect = m_editorRect;
-    result.catalogue = m_working;
-    return result;
+    return {.workerName = m_workerName,
+            .folder = m_folder,
+            .fileName = m_fileName,
+            .period = m_period,
+            .summary = m_summary,
+            .plans = m_plans,
+            .dialogRect = m_dialogRect,
+            .editorRect = m_editorRect,
+            .catalogue = m_working};
 }
