@@ -13,7 +13,7 @@
 // What the main window holds when the command starts.
 struct ReportContext {
     TimeValue shownDay = 0; // a time on the day whose log the main window shows
-    bool showsToday = true;
+    bool showsToday = true; // today is shown, directly or as the picked date
     Settings settings;
     TaskList catalogue;
     int currentTask = -1;
