@@ -164,3 +164,13 @@ TEST_F(ReportCommandTest, OnAMondayTheDialogOpensOnTheWeekJustEnded) {
     EXPECT_EQ(m_request.workerName, kName);
     EXPECT_EQ(m_request.dialogRect, m_context.settings.reportDialog);
 }
+
+TEST_F(ReportCommandTest, ANameWithASlashStaysInTheFolderAndInTheRows) {
+    m_context.settings.workerName = "Ivanov/Petrov I.";
+    const ReportOutcome outcome = Run(Accept);
+    EXPECT_TRUE(outcome.disarmReminder);
+    const std::string fileName = "Ivanov_Petrov I. 2010.03.08 - 2010.03.12.txt";
+    EXPECT_EQ(ReadFileBytes(m_folder + "/" + fileName).substr(0, 28), "Ivanov/Petrov I.;2010.03.08;");
+    EXPECT_TRUE(std::filesystem::exists(m_folder + "/_" + fileName));
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/Ivanov"));
+}
