@@ -11,6 +11,7 @@ PACKAGES=(
     libx11-dev libxi-dev
     xvfb xauth xdotool trayer x11-utils imagemagick faketime
     dbus-x11 tzdata procps fonts-dejavu-core
+    libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,29 +1,16 @@
 // Store speed on a ten-year store against an empty one: loading a day,
 // saving today's log with flush on, and the totals of one week.
+#include "BenchFigures.h"
 #include "TenYearStore.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-template <typename Body> double MedianMs(int runs, Body body) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        body(i);
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Figures {
     double loadDay = 0;
@@ -85,13 +72,11 @@ int main() {
 
     std::printf("ten-year store: %d days x %d entries + %d tasks, built in %.1f s, %.1f MB\n", kHistoryDays,
                 kEntriesPerDay, kCatalogueTasks, buildSeconds, static_cast<double>(size) / 1e6);
-    std::printf("%-34s %12s %12s %8s\n", "median", "empty store", "ten years", "ratio");
-    auto row = [](const char* label, double a, double b) {
-        std::printf("%-34s %9.3f ms %9.3f ms %8.2f\n", label, a, b, b / a);
-    };
-    row("load one day (20 entries)", empty.loadDay, full.loadDay);
-    row("save today's log, flush on", empty.saveDay, full.saveDay);
-    row("period totals of one week", empty.week, full.week);
+    constexpr int kLabelWidth = 34;
+    PrintFigureHeader(kLabelWidth);
+    PrintFigureRow(kLabelWidth, "load one day (20 entries)", empty.loadDay, full.loadDay);
+    PrintFigureRow(kLabelWidth, "save today's log, flush on", empty.saveDay, full.saveDay);
+    PrintFigureRow(kLabelWidth, "period totals of one week", empty.week, full.week);
     std::filesystem::remove_all(folder);
     return 0;
 }

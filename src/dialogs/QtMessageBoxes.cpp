@@ -17,6 +17,9 @@ void QtMessageBoxes::Prepare(QMessageBox& box, const std::string& text, MessageB
     case MessageIcon::Exclamation:
         box.setIcon(QMessageBox::Warning);
         break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     switch (buttons) {
     case MessageButtons::Ok:

@@ -29,6 +29,8 @@ const BoxCase kBoxCases[] = {
     {"YesNoCancelExclamation", MessageButtons::YesNoCancel, MessageIcon::Exclamation,
      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel,
      QMessageBox::Warning},
+    {"OkError", MessageButtons::Ok, MessageIcon::Error, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
+     QMessageBox::Critical},
 };
 
 TEST(QtMessageBoxes, PreparesCaptionTextButtonsAndIcon) {

@@ -5,7 +5,7 @@
 #include <string>
 
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
-enum class MessageIcon { Information, Question, Exclamation };
+enum class MessageIcon { Information, Question, Exclamation, Error };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 class IMessageBoxes {

@@ -1,5 +1,6 @@
 #pragma once
-// Each store test gets its own store file in a fresh folder.
+// Each test that needs the store gets its own store file in a fresh folder
+// (the test binary links the store).
 
 #include "Store.h"
 #include "TestSupport.h"

@@ -1,0 +1,99 @@
+#include "ReportCommand.h"
+
+#include "ReportFile.h"
+#include "ReportText.h"
+
+#include "Records.h"
+
+namespace {
+
+constexpr int kMsgSaveFailed = 2096;
+constexpr int kMsgSaved = 2097;
+constexpr int kMsgCreateFailed = 2098;
+
+class BusyMark {
+public:
+    explicit BusyMark(bool& busy) : m_busy(busy), m_previous(busy) { busy = true; }
+    ~BusyMark() { m_busy = m_previous; }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+
+private:
+    bool& m_busy;
+    bool m_previous;
+};
+
+// Writes one file; on failure tells the user (2098 / 2096 with the path) and returns false.
+bool WriteWithMessage(const std::string& path, const std::string& text, MessageIcon failureIcon,
+                      IMessageBoxes& boxes) {
+    const ReportWriteStatus status = WriteReportFile(path, EncodeReportText(text));
+    if (status == ReportWriteStatus::kWritten) {
+        return true;
+    }
+    const int messageId = status == ReportWriteStatus::kCreateFailed ? kMsgCreateFailed : kMsgSaveFailed;
+    boxes.Show(FormatText(LoadMessage(messageId).c_str(), path.c_str()), failureIcon);
+    return false;
+}
+
+ReportDialogRequest MakeRequest(const ReportContext& context) {
+    const InitialReportWeek initial = GetInitialReportWeek(context.shownDay);
+    ReportDialogRequest request;
+    request.chosenDay = initial.pickerDate;
+    request.weekChoice = initial.choice;
+    request.catalogue = context.catalogue;
+    request.currentTask = context.currentTask;
+    request.dialogRect = context.settings.reportDialog;
+    request.editorRect = context.settings.newTaskDialog;
+    request.workerName = context.settings.workerName;
+    request.folder = context.settings.reportFolder;
+    return request;
+}
+
+} // namespace
+
+ReportOutcome RunReportCommand(const ReportContext& context, const ReportDialogOpener& openDialog,
+                               IMessageBoxes& boxes, bool& busy) {
+    BusyMark mark(busy);
+    ReportOutcome outcome;
+    outcome.settings = context.settings;
+    outcome.catalogue = context.catalogue;
+    outcome.currentTask = context.currentTask;
+    outcome.todayLog = context.todayLog;
+
+    const std::optional<ReportDialogResult> result = openDialog(MakeRequest(context));
+    if (!result) {
+        return outcome;
+    }
+    outcome.accepted = true;
+    Settings& settings = outcome.settings;
+    const bool flushReg = settings.flushReg;
+
+    outcome.catalogue = result->catalogue;
+    SaveTaskList(outcome.catalogue, flushReg);
+    FindCurrentTask(outcome.todayLog, outcome.catalogue, outcome.currentTask);
+
+    settings.reportDialog = result->dialogRect;
+    settings.newTaskDialog = result->editorRect;
+    settings.workerName = result->workerName;
+    settings.reportFolder = result->folder;
+
+    ReportMaterial material = GatherReportMaterial(result->period, result->workerName, result->plans,
+                                                   outcome.todayLog, context.showsToday);
+    const std::string mainPath = GetReportPath(result->folder, result->fileName);
+    if (!WriteWithMessage(mainPath, material.mainText, MessageIcon::Error, boxes)) {
+        return outcome;
+    }
+    SaveReportTime(flushReg);
+    outcome.reportSaved = true;
+    boxes.Show(FormatText(LoadMessage(kMsgSaved).c_str(), mainPath.c_str()), MessageIcon::Information);
+
+    const std::string summaryText = GetSummaryFileText(result->summary, material.groups);
+    material.groups.clear();
+    if (!WriteWithMessage(GetSummaryReportPath(result->folder, result->fileName), summaryText,
+                          MessageIcon::Information, boxes)) {
+        return outcome;
+    }
+    SaveReportTime(flushReg);
+    outcome.disarmReminder = true;
+    return outcome;
+}

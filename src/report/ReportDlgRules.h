@@ -1,0 +1,130 @@
+#pragma once
+// The report dialog's rules without widgets: it takes the request values,
+// keeps the working copy of the catalogue and the period, answers every
+// control event with new values, tests OK and hands back the result. The Qt
+// dialog only moves values between its controls and this class.
+
+#include "ReportWeek.h"
+#include "Settings.h"
+
+#include "MessageBoxes.h"
+
+#include <array>
+#include <string>
+
+// What the "Generate Report..." command hands the dialog.
+struct ReportDialogRequest {
+    TimeValue chosenDay = 0; // the picker's first date
+    int weekChoice = kWeekCurrent;
+    TaskList catalogue;
+    int currentTask = -1; // index into catalogue, -1 for none
+    StoredRect dialogRect;
+    StoredRect editorRect; // the task list editor's
+    std::string workerName;
+    std::string folder;
+};
+
+// What an accepted dialog hands back.
+struct ReportDialogResult {
+    std::string workerName; // normalised
+    std::string folder;
+    std::string fileName;
+    ReportPeriod period;
+    std::string summary;
+    std::string plans; // normalised
+    StoredRect dialogRect;
+    StoredRect editorRect;
+    TaskList catalogue; // the working copy: it replaces the main window's catalogue
+};
+
+// "Tasks..." opens the task list editor on the working copy with this...
+struct TaskEditorRequest {
+    TaskList catalogue;
+    int currentTask = -1;
+    StoredRect rect;
+    bool showSelectAsCurrent = false;
+};
+// ...and takes this back when the editor is accepted.
+struct TaskEditorResult {
+    TaskList catalogue;
+    StoredRect rect;
+    std::string selectedTitle; // the task selected in the editor
+};
+
+// The control that gets the focus after OK refused.
+enum class ReportFocus { kNone, kWorkerName, kBrowse, kPlans };
+
+class ReportDlgRules {
+public:
+    // Opening: the working copy, the week list, the picker, the task list and the period.
+    explicit ReportDlgRules(ReportDialogRequest request);
+
+    // With no remembered rectangle the dialog keeps its default place, and
+    // that rectangle becomes the remembered one.
+    bool HasRememberedRect() const;
+    void SetDialogRect(const StoredRect& rect) { m_dialogRect = rect; }
+
+    // The name field lost the focus: the file name follows the typed name.
+    void OnNameFocusLost(const std::string& typedName);
+    void OnWeekChoiceChanged(int choice);
+    // A date later than now is refused (2002) and the picker goes back to now.
+    void OnPickerClosed(TimeValue picked, IMessageBoxes& boxes);
+    // Browse chose a folder.
+    void SetFolder(const std::string& folder) { m_folder = folder; }
+
+    TaskEditorRequest OnTasks() const;
+    // The editor was accepted (a cancelled editor changes nothing).
+    void OnTasksAccepted(const TaskEditorResult& result);
+
+    // Adds the task list's item `selectedItem` as a new line of the plans.
+    void OnAdd(int selectedItem, const std::string& typedPlans, IMessageBoxes& boxes);
+
+    // The tests of OK (2031, 2032, 2033). kNone when the dialog is accepted;
+    // else the control to put the focus on, and the dialog stays open.
+    ReportFocus OnOk(const StoredRect& dialogRect, const std::string& typedName,
+                     const std::string& typedPlans, IMessageBoxes& boxes);
+    bool IsAccepted() const { return m_accepted; }
+    // Meaningful once accepted.
+    ReportDialogResult Result() const;
+
+    const std::string& WorkerName() const { return m_workerName; }
+    const std::string& Folder() const { return m_folder; }
+    const std::string& FileName() const { return m_fileName; }
+    const std::string& Plans() const { return m_plans; }
+    int WeekChoice() const { return m_weekChoice; }
+    const std::array<std::string, kReportWeekChoices>& WeekTexts() const { return m_weekTexts; }
+    TimeValue PickerDate() const { return m_pickerDate; }
+    bool IsPickerEnabled() const { return m_weekChoice == kWeekOther; }
+    bool PlansRequired() const { return m_weekChoice < kWeekBeforePrevious; }
+    const ReportPeriod& Period() const { return m_period; }
+    const std::string& PeriodLabel() const { return m_periodLabel; }
+    const std::string& Caption() const { return m_caption; }
+    const std::string& Summary() const { return m_summary; }
+    const TaskListItems& TaskItems() const { return m_taskItems; }
+    const TaskList& WorkingCopy() const { return m_working; }
+    const StoredRect& DialogRect() const { return m_dialogRect; }
+    const StoredRect& EditorRect() const { return m_editorRect; }
+
+private:
+    void ComputePeriod();
+    // Selects the first item that begins with the title (letter case ignored), else the last one.
+    void FillTaskItems(const std::string& selectTitle);
+
+    TaskList m_working;
+    int m_currentTask;
+    StoredRect m_dialogRect;
+    StoredRect m_editorRect;
+    std::string m_workerName;
+    std::string m_folder;
+    std::string m_fileName;
+    std::string m_plans;
+    int m_weekChoice;
+    std::array<std::string, kReportWeekChoices> m_weekTexts;
+    TimeValue m_pickerDate;
+    ReportPeriod m_period;
+    std::string m_periodLabel;
+    std::string m_caption;
+    std::string m_summary;
+    TaskListItems m_taskItems;
+    bool m_accepted = false;
+};
