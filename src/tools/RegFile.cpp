@@ -1,5 +1,6 @@
 #include "RegFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
@@ -97,13 +98,21 @@ std::string FromEightBit(const std::string& text) {
     return out;
 }
 
+// A quoted name or text; line breaks are escaped so that a value name holding
+// one still stays on its line (a text holding one is written as hex instead).
 std::string Quote(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '\\' || c == '"') {
             out.push_back('\\');
+            out.push_back(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out.push_back(c);
         }
-        out.push_back(c);
     }
     out.push_back('"');
     return out;
@@ -277,46 +286,127 @@ std::string TextFromBytes(const std::string& bytes, bool wide) {
     return FromUtf16(units);
 }
 
-// Splits the decoded text into lines, joining hex continuations; each
-// logical line keeps the number of its first physical line.
 struct Line {
-    int number;
+    int number; // 1-based, of the (first) physical line
     std::string text;
 };
 
+// Where the data of a value line (`"name"=data` or `@=data`) starts; npos for
+// any other line. `name` gets the unescaped name.
+size_t ValueDataStart(const std::string& line, std::string& name) {
+    size_t pos = line.find_first_not_of(" \t");
+    name.clear();
+    if (pos == std::string::npos) {
+        return std::string::npos;
+    }
+    if (line[pos] == '@') {
+        ++pos;
+    } else if (line[pos] != '"' || !ParseQuoted(line, pos, name)) {
+        return std::string::npos;
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos || line[pos] != '=') {
+        return std::string::npos;
+    }
+    pos = line.find_first_not_of(" \t", pos + 1);
+    return pos == std::string::npos ? line.size() : pos;
+}
+
+bool IsHexValueLine(const std::string& line) {
+    std::string name;
+    const size_t data = ValueDataStart(line, name);
+    return data != std::string::npos && StartsWithNoCase(line.substr(data, 3), "hex");
+}
+
+// Joins a hex value's continuation lines (a trailing backslash) to it. Whether
+// a line is a hex value is decided once, on its first physical line, so the
+// work stays linear however many lines continue it.
+std::vector<Line> JoinContinuations(std::vector<Line> physical) {
+    std::vector<Line> lines;
+    bool continuing = false;
+    for (Line& line : physical) {
+        if (continuing) {
+            const size_t start = line.text.find_first_not_of(" \t");
+            lines.back().text.append(line.text, start == std::string::npos ? line.text.size() : start);
+        } else {
+            const bool hex = IsHexValueLine(line.text);
+            lines.push_back(std::move(line));
+            continuing = hex;
+        }
+        std::string& current = lines.back().text;
+        continuing = continuing && !current.empty() && current.back() == '\\';
+        if (continuing) {
+            current.pop_back();
+        }
+    }
+    return lines;
+}
+
+// Splits at line feeds, dropping the carriage return before each.
 std::vector<Line> SplitLines(const std::string& text) {
     std::vector<Line> lines;
-    int number = 0;
     size_t pos = 0;
-    bool continuing = false;
-    while (pos <= text.size()) {
+    for (int number = 1;; ++number) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
+        const bool last = end == std::string::npos;
+        if (last) {
             end = text.size();
         }
         std::string line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        ++number;
-        if (continuing) {
-            size_t start = line.find_first_not_of(" \t");
-            lines.back().text += start == std::string::npos ? "" : line.substr(start);
-        } else {
-            lines.push_back({number, line});
-        }
-        std::string& current = lines.back().text;
-        // Only a value's hex data continues on the next line.
-        continuing = !current.empty() && current.back() == '\\' && current.find("=hex") != std::string::npos;
-        if (continuing) {
-            current.pop_back();
-        }
-        if (end == text.size()) {
-            break;
+        lines.push_back({number, std::move(line)});
+        if (last) {
+            return lines;
         }
         pos = end + 1;
     }
-    return lines;
+}
+
+int LineOf(const std::string& text, size_t offset) {
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// The file's text (UTF-8 for a Unicode file, the raw bytes of an old one).
+// A zero character has no place in an export (no name or text can hold one):
+// it is refused with its line instead of silently ending the file there.
+bool ReadFileText(const std::string& fileBytes, bool unicode, std::string& text, int& line,
+                  std::string& error) {
+    if (!unicode) {
+        text = fileBytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? fileBytes.substr(3) : fileBytes;
+        const size_t zero = text.find('\0');
+        if (zero != std::string::npos) {
+            line = LineOf(text, zero);
+            error = "a zero byte in the text";
+            return false;
+        }
+        return true;
+    }
+    std::u16string units;
+    for (size_t i = 2; i + 1 < fileBytes.size(); i += 2) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(fileBytes[i]) |
+                                              (static_cast<unsigned char>(fileBytes[i + 1]) << 8)));
+    }
+    // Zero units at the very end are padding, not text.
+    while (!units.empty() && units.back() == 0) {
+        units.pop_back();
+    }
+    const size_t zero = units.find(u'\0');
+    if (zero != std::u16string::npos) {
+        line = 1 + static_cast<int>(
+                       std::count(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(zero), u'\n'));
+        error = "a zero character (U+0000) in the text";
+        return false;
+    }
+    text = FromUtf16(units);
+    if (fileBytes.size() % 2 != 0) {
+        line = LineOf(text, text.size());
+        error = "the file ends inside a UTF-16 character";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -351,17 +441,6 @@ bool ExportStoreKey(const std::string& keyPath, std::string& fileBytes) {
 
 RegParseResult ParseRegFile(const std::string& fileBytes) {
     RegParseResult result;
-    std::string text;
-    bool unicode = fileBytes.size() >= 2 && fileBytes[0] == '\xFF' && fileBytes[1] == '\xFE';
-    if (unicode) {
-        text = TextFromBytes(fileBytes.substr(2) + std::string(2, '\0'), true);
-    } else {
-        text = fileBytes;
-        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-            text.erase(0, 3);
-        }
-    }
-    std::vector<Line> lines = SplitLines(text);
     auto fail = [&](int line, const std::string& error) {
         result.ok = false;
         result.line = line;
@@ -369,9 +448,14 @@ RegParseResult ParseRegFile(const std::string& fileBytes) {
         result.keys.clear();
         return result;
     };
-    if (lines.empty()) {
-        return fail(1, "empty file");
+    const bool unicode = fileBytes.size() >= 2 && fileBytes[0] == '\xFF' && fileBytes[1] == '\xFE';
+    std::string text;
+    int errorLine = 0;
+    std::string error;
+    if (!ReadFileText(fileBytes, unicode, text, errorLine, error)) {
+        return fail(errorLine, error);
     }
+    const std::vector<Line> lines = JoinContinuations(SplitLines(text));
     const std::string header = lines[0].text;
     bool version5 = header == "Windows Registry Editor Version 5.00";
     bool version4 = header == "REGEDIT4";
@@ -414,6 +498,10 @@ RegParseResult ParseRegFile(const std::string& fileBytes) {
         } else if (line[0] == '"') {
             if (!ParseQuoted(line, pos, value.name)) {
                 return fail(number, "unterminated value name");
+            }
+            // The store (like the registry) ends a name at a zero character.
+            if (value.name.find('\0') != std::string::npos) {
+                return fail(number, "a value name cannot hold a zero character (\\0)");
             }
         } else {
             return fail(number, "bad line");

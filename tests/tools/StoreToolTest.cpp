@@ -1,11 +1,14 @@
-// Runs the built dayledger-store against a store written by the record functions.
+// Runs the built dayledger-store against a store written by the record functions,
+// and the export file reader on its own.
 #include "Records.h"
+#include "RegFile.h"
 #include "Store.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -138,6 +141,9 @@ TEST_F(StoreToolTest, InspectsAndEditsTheStore) {
     EXPECT_NE(latin1.exitCode, 0);
     EXPECT_NE(latin1.err.find("UTF-8"), std::string::npos);
     EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Сидоров");
+    EXPECT_NE(Run({"set", "Report", "Worker\xe9", "--text", "x"}).exitCode, 0);
+    EXPECT_NE(Run({"set", "Rep\xe9", "Worker", "--text", "x"}).exitCode, 0);
+    EXPECT_FALSE(ListStoreKey("Rep\xe9"));
 
     EXPECT_EQ(Run({"delete", "Window", "WndL"}).exitCode, 0);
     EXPECT_EQ(ReadStoreNumber("Window", "WndL", 77), 77);
@@ -150,6 +156,9 @@ TEST_F(StoreToolTest, InspectsAndEditsTheStore) {
 
 TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
     WriteRecords();
+    // Names an import can make: line breaks, quotes and backslashes must come back as they were.
+    WriteStoreText("Odd", "two\r\nlines", "a", false);
+    WriteStoreText("Odd", "quote \" and back\\slash", "ends with a backslash\\", false);
     std::string first = m_dir.File("first.reg");
     ASSERT_EQ(Run({"export", first}).exitCode, 0);
     std::string firstBytes = ReadFileBytes(first);
@@ -172,6 +181,8 @@ TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
     ASSERT_EQ(day.size(), 2u);
     EXPECT_EQ(day[0].m_comments, "line 1\r\nline 2");
     EXPECT_EQ(ReadStoreValue("Report", "Folder")->kind, StoreValueKind::ExpandText);
+    EXPECT_EQ(ReadStoreText("Odd", "two\r\nlines", ""), "a");
+    EXPECT_EQ(ReadStoreText("Odd", "quote \" and back\\slash", ""), "ends with a backslash\\");
 
     std::string sub = m_dir.File("sub.reg");
     ASSERT_EQ(Run({"export", sub, "WorkDone\\2010\\04"}).exitCode, 0);
@@ -248,6 +259,14 @@ TEST_F(StoreToolTest, MalformedImportChangesNothingAndNamesFileAndLine) {
         {"bad hex after a continuation",
          Utf16Le(head + "\"Path\"=hex(2):41,00,\\\r\n  42,zz\r\n\"Y\"=dword:1\r\n"), 5},
         {"line after a continued value", Utf16Le(head + "\"Path\"=hex(2):41,00,\\\r\n  00,00\r\nbad\r\n"), 7},
+        {"zero escape in a value name", Utf16Le(head + "\"Flush\\0Reg\"=dword:1\r\n"), 5},
+        {"zero unit in a value name", Utf16Le(head + "\"Flush" + '\0' + "Reg\"=dword:1\r\n"), 5},
+        {"zero unit between two lines", Utf16Le(head + "\"A\"=dword:1\r\n" + '\0' + "\"B\"=dword:2\r\n"), 6},
+        {"zero byte in a REGEDIT4 key name",
+         std::string("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\Opt") + '\0' +
+             "ions]\r\n\"FlushReg\"=dword:00000000\r\n",
+         3},
+        {"odd byte at the end of a UTF-16 file", Utf16Le(head) + "x", 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -272,4 +291,104 @@ TEST_F(StoreToolTest, AStoreThatCannotBeOpenedIsAnErrorNotAnEmptyStore) {
         EXPECT_NE(run.err.find(m_store), std::string::npos) << command[0] << ": " << run.err;
         EXPECT_TRUE(run.out.empty()) << command[0];
     }
+}
+
+TEST_F(StoreToolTest, TheExportIsPrivateWhateverTheUmaskAndReplacesAnOldFile) {
+    WriteRecords();
+    const mode_t oldMask = umask(0); // the tool inherits it
+    std::string fresh = m_dir.File("fresh.reg");
+    std::string old = m_dir.File("old.reg");
+    WriteBytes(old, "an older export");
+    chmod(old.c_str(), 0644);
+    std::string link = m_dir.File("link.reg");
+    std::string linked = m_dir.File("linked.reg");
+    WriteBytes(linked, "an older export");
+    symlink(linked.c_str(), link.c_str());
+    const ToolRun runs[] = {Run({"export", fresh}), Run({"export", old}), Run({"export", link})};
+    umask(oldMask);
+    for (const ToolRun& run : runs) {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+    const std::string bytes = ReadFileBytes(fresh);
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    for (const std::string& file : {fresh, old, linked}) {
+        SCOPED_TRACE(file);
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_TRUE(ReadFileBytes(file) == bytes);
+    }
+    struct stat linkInfo {};
+    ASSERT_EQ(lstat(link.c_str(), &linkInfo), 0);
+    EXPECT_TRUE(S_ISLNK(linkInfo.st_mode)) << "the link was replaced by a file";
+    // No temporary file is left beside the exports.
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".reg."), std::string::npos) << entry.path();
+    }
+}
+
+namespace {
+
+const char kKeyLine[] = "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\K]\r\n";
+
+RegParseResult ParseUtf16(const std::string& body) {
+    return ParseRegFile(
+        Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n" + std::string(kKeyLine) + body));
+}
+
+} // namespace
+
+TEST(RegFileReader, HexDataContinuesOnlyAfterAHexValue) {
+    struct Row {
+        const char* label;
+        std::string body;
+        std::vector<std::string> texts; // the values of K in order; empty with an error
+        int errorLine;
+    };
+    const Row rows[] = {
+        {"wrapped hex", "\"P\"=hex(2):41,00,\\\r\n  42,00,\\\r\n  00,00\r\n\"Q\"=\"x\"\r\n", {"AB", "x"}, 0},
+        {"spaces around the equals sign", "\"P\" = HEX(2): 41,00,\\\r\n  00,00\r\n", {"A"}, 0},
+        {"the default value", "@=hex(1):41,00,\\\r\n00,00\r\n", {"A"}, 0},
+        {"a comment ending in a backslash", "; \"P\"=hex(2):41,\\\r\n\"Q\"=\"x\"\r\n", {"x"}, 0},
+        {"a text ending in a backslash", "\"P\"=\"=hex\\\\\"\r\n\"Q\"=\"x\"\r\n", {"=hex\\", "x"}, 0},
+        {"a broken text is not joined", "\"P=hex\"=\"abc\\\r\n\"Q\"=\"x\"\r\n", {}, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        RegParseResult parsed = ParseUtf16(row.body);
+        if (row.errorLine != 0) {
+            EXPECT_FALSE(parsed.ok);
+            EXPECT_EQ(parsed.line, row.errorLine) << parsed.error;
+            continue;
+        }
+        ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.error;
+        ASSERT_EQ(parsed.keys.size(), 1u);
+        std::vector<std::string> texts;
+        for (const StoreValue& value : parsed.keys[0].values) {
+            texts.push_back(value.text);
+        }
+        EXPECT_EQ(texts, row.texts);
+    }
+}
+
+// Each continuation line used to search the whole logical line again: with a
+// long name before many wrapped lines that took hours. Now it is one pass.
+TEST(RegFileReader, ALongNameBeforeManyContinuationLinesIsReadInOnePass) {
+    const size_t kNameLength = 1 << 20;
+    const size_t kLines = 200000;
+    std::string name;
+    while (name.size() < kNameLength) {
+        name += "=he"; // every position a near match of what the old search looked for
+    }
+    std::string body = "\"" + name + "\"=hex(2):";
+    for (size_t i = 0; i < kLines; ++i) {
+        body += "41,00,\\\r\n  ";
+    }
+    body += "00,00\r\n";
+    RegParseResult parsed = ParseUtf16(body);
+    ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.error;
+    ASSERT_EQ(parsed.keys.size(), 1u);
+    ASSERT_EQ(parsed.keys[0].values.size(), 1u);
+    EXPECT_EQ(parsed.keys[0].values[0].name, name);
+    EXPECT_EQ(parsed.keys[0].values[0].text, std::string(kLines, 'A'));
 }
