@@ -1,9 +1,10 @@
 #include "RegFile.h"
 
+#include "TextCodec.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
 
 namespace {
 
@@ -13,89 +14,10 @@ bool IsAsciiSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-// UTF-8 to UTF-16 code units; invalid bytes become U+FFFD.
-std::u16string ToUtf16(const std::string& text) {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
-        size_t length = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < text.size()) {
-            cp = ((c & 0x1Fu) << 6) | (text[i + 1] & 0x3F);
-            length = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < text.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
-            length = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < text.size()) {
-            cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) |
-                 (text[i + 3] & 0x3F);
-            length = 4;
-        }
-        i += length;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-std::string FromUtf16(const std::u16string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-
 // 8-bit text of an old export: UTF-8 when it is valid UTF-8, else the
 // Cyrillic Windows code page the Windows program's users had.
 std::string FromEightBit(const std::string& text) {
-    if (IsValidUtf8(text)) {
-        return text;
-    }
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return text;
-    }
-    std::string out(text.size() * 3 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
+    return IsValidUtf8(text) ? text : Windows1251ToUtf8(text);
 }
 
 // A quoted name or text; line breaks are escaped so that a value name holding
@@ -119,7 +41,7 @@ std::string Quote(const std::string& text) {
 }
 
 size_t Utf16Length(const std::string& text) {
-    return ToUtf16(text).size();
+    return Utf8ToUtf16Le(text).size() / 2;
 }
 
 // `"name"=hex(N):` followed by the bytes, wrapped like the registry editor does it.
@@ -143,16 +65,7 @@ std::string HexLine(const std::string& head, const std::string& bytes) {
 }
 
 std::string Utf16Bytes(const std::string& text, bool terminated) {
-    std::u16string units = ToUtf16(text);
-    if (terminated) {
-        units.push_back(0);
-    }
-    std::string bytes;
-    for (char16_t unit : units) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    return Utf8ToUtf16Le(text) + (terminated ? std::string(2, '\0') : std::string());
 }
 
 std::string ValueLine(const StoreValue& value) {
@@ -269,21 +182,20 @@ bool ParseHexBytes(const std::string& text, std::string& bytes) {
     return true;
 }
 
-std::string TextFromBytes(const std::string& bytes, bool wide) {
+// The text of a hex(1) or hex(2) value: up to its terminating zero, like the
+// registry's own readers; false when UTF-16 data does not decode.
+bool TextFromBytes(const std::string& bytes, bool wide, std::string& text) {
     if (!wide) {
-        std::string text = bytes.substr(0, bytes.find('\0'));
-        return FromEightBit(text);
+        text = FromEightBit(bytes.substr(0, bytes.find('\0')));
+        return true;
     }
-    std::u16string units;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (unit == 0) {
-            break;
-        }
-        units.push_back(unit);
+    size_t end = 0;
+    while (end + 1 < bytes.size() && (bytes[end] != '\0' || bytes[end + 1] != '\0')) {
+        end += 2;
     }
-    return FromUtf16(units);
+    size_t replaced = 0;
+    text = Utf16LeToUtf8(bytes.substr(0, end), &replaced);
+    return replaced == 0;
 }
 
 struct Line {
@@ -384,24 +296,42 @@ bool ReadFileText(const std::string& fileBytes, bool unicode, std::string& text,
         }
         return true;
     }
-    std::u16string units;
-    for (size_t i = 2; i + 1 < fileBytes.size(); i += 2) {
-        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(fileBytes[i]) |
-                                              (static_cast<unsigned char>(fileBytes[i + 1]) << 8)));
+    // UTF-16 units from here on; zero units at the very end are padding, not text.
+    const std::string body = fileBytes.substr(2);
+    size_t end = body.size() - body.size() % 2;
+    while (end >= 2 && body[end - 2] == '\0' && body[end - 1] == '\0') {
+        end -= 2;
     }
-    // Zero units at the very end are padding, not text.
-    while (!units.empty() && units.back() == 0) {
-        units.pop_back();
+    // Where each line starts, to name the line of a bad unit.
+    std::vector<size_t> lineStarts{0};
+    for (size_t i = 0; i < end; i += 2) {
+        if (body[i + 1] != '\0') {
+            continue;
+        }
+        if (body[i] == '\0') {
+            line = static_cast<int>(lineStarts.size());
+            error = "a zero character (U+0000) in the text";
+            return false;
+        }
+        if (body[i] == '\n') {
+            lineStarts.push_back(i + 2);
+        }
     }
-    const size_t zero = units.find(u'\0');
-    if (zero != std::u16string::npos) {
-        line = 1 + static_cast<int>(
-                       std::count(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(zero), u'\n'));
-        error = "a zero character (U+0000) in the text";
+    size_t replaced = 0;
+    text = Utf16LeToUtf8(body.substr(0, end), &replaced);
+    if (replaced > 0) {
+        lineStarts.push_back(end);
+        for (size_t i = 0; i + 1 < lineStarts.size(); ++i) {
+            Utf16LeToUtf8(body.substr(lineStarts[i], lineStarts[i + 1] - lineStarts[i]), &replaced);
+            if (replaced > 0) {
+                line = static_cast<int>(i) + 1;
+                break;
+            }
+        }
+        error = "not valid UTF-16 (a lone surrogate)";
         return false;
     }
-    text = FromUtf16(units);
-    if (fileBytes.size() % 2 != 0) {
+    if (body.size() % 2 != 0) {
         line = LineOf(text, text.size());
         error = "the file ends inside a UTF-16 character";
         return false;
@@ -410,23 +340,6 @@ bool ReadFileText(const std::string& fileBytes, bool unicode, std::string& text,
 }
 
 } // namespace
-
-bool IsValidUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
 
 bool ExportStoreKey(const std::string& keyPath, std::string& fileBytes) {
     StoreTransaction snapshot(StoreTransaction::kRead);
@@ -537,7 +450,9 @@ RegParseResult ParseRegFile(const std::string& fileBytes) {
                 return fail(number, "bad hex data");
             }
             value.kind = data[4] == '2' ? StoreValueKind::ExpandText : StoreValueKind::Text;
-            value.text = TextFromBytes(bytes, version5);
+            if (!TextFromBytes(bytes, version5, value.text)) {
+                return fail(number, "not valid UTF-16 (a lone surrogate) in the hex data");
+            }
         } else if (data == "-") {
             return fail(number, "value removal is not supported");
         } else {

@@ -3,6 +3,7 @@
 #include "PrivateFile.h"
 #include "RegFile.h"
 #include "Store.h"
+#include "TextCodec.h"
 
 #include <cerrno>
 #include <climits>

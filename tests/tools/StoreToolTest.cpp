@@ -331,9 +331,25 @@ namespace {
 
 const char kKeyLine[] = "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\K]\r\n";
 
-RegParseResult ParseUtf16(const std::string& body) {
-    return ParseRegFile(
-        Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n" + std::string(kKeyLine) + body));
+std::string Utf16File(const std::string& body) {
+    return Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n" + std::string(kKeyLine) + body);
+}
+
+// Reads `file` and expects the texts of key K's values, or with `errorLine`, that error.
+void ExpectTexts(const std::string& file, const std::vector<std::string>& texts, int errorLine) {
+    RegParseResult parsed = ParseRegFile(file);
+    if (errorLine != 0) {
+        EXPECT_FALSE(parsed.ok);
+        EXPECT_EQ(parsed.line, errorLine) << parsed.error;
+        return;
+    }
+    ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.error;
+    ASSERT_EQ(parsed.keys.size(), 1u);
+    std::vector<std::string> read;
+    for (const StoreValue& value : parsed.keys[0].values) {
+        read.push_back(value.text);
+    }
+    EXPECT_EQ(read, texts);
 }
 
 } // namespace
@@ -355,19 +371,7 @@ TEST(RegFileReader, HexDataContinuesOnlyAfterAHexValue) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        RegParseResult parsed = ParseUtf16(row.body);
-        if (row.errorLine != 0) {
-            EXPECT_FALSE(parsed.ok);
-            EXPECT_EQ(parsed.line, row.errorLine) << parsed.error;
-            continue;
-        }
-        ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.error;
-        ASSERT_EQ(parsed.keys.size(), 1u);
-        std::vector<std::string> texts;
-        for (const StoreValue& value : parsed.keys[0].values) {
-            texts.push_back(value.text);
-        }
-        EXPECT_EQ(texts, row.texts);
+        ExpectTexts(Utf16File(row.body), row.texts, row.errorLine);
     }
 }
 
@@ -385,10 +389,40 @@ TEST(RegFileReader, ALongNameBeforeManyContinuationLinesIsReadInOnePass) {
         body += "41,00,\\\r\n  ";
     }
     body += "00,00\r\n";
-    RegParseResult parsed = ParseUtf16(body);
+    RegParseResult parsed = ParseRegFile(Utf16File(body));
     ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.error;
     ASSERT_EQ(parsed.keys.size(), 1u);
     ASSERT_EQ(parsed.keys[0].values.size(), 1u);
     EXPECT_EQ(parsed.keys[0].values[0].name, name);
     EXPECT_EQ(parsed.keys[0].values[0].text, std::string(kLines, 'A'));
+}
+
+TEST(RegFileReader, DecodesTextsOrRefusesThemWithTheirLine) {
+    const std::string v4 = "REGEDIT4\r\n\r\n" + std::string(kKeyLine);
+    const std::string v5 = Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n" + std::string(kKeyLine));
+    const std::string loneSurrogate("\x00\xD8", 2);
+    struct Row {
+        const char* label;
+        std::string file;
+        std::string text; // of the one value when it is read
+        int errorLine;    // 0: read
+    };
+    const Row rows[] = {
+        {"windows-1251", v4 + "\"N\"=\"\xCF\xE5\xF2\xF0\xEE\xE2\"\r\n", "Петров", 0},
+        {"byte 0x98 as Windows reads it", v4 + "\"N\"=\"a\x98z\"\r\n", "a\xC2\x98z", 0},
+        {"byte 0x98 in hex data", v4 + "\"N\"=hex(2):61,98,00\r\n", "a\xC2\x98", 0},
+        {"UTF-8 kept", v4 + "\"N\"=\"Отчёт\"\r\n", "Отчёт", 0},
+        {"surrogate pair",
+         v5 + Utf16Le("\"N\"=\"").substr(2) + std::string("\x3D\xD8\x00\xDE", 4) +
+             Utf16Le("\"\r\n").substr(2),
+         "😀", 0},
+        {"lone surrogate in a line",
+         v5 + Utf16Le("\"A\"=\"a\"\r\n\"N\"=\"").substr(2) + loneSurrogate + Utf16Le("\"\r\n").substr(2), "",
+         5},
+        {"lone surrogate in hex data", v5 + Utf16Le("\"N\"=hex(1):00,d8,00,00\r\n").substr(2), "", 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ExpectTexts(row.file, {row.text}, row.errorLine);
+    }
 }
