@@ -49,6 +49,7 @@ namespace {
 }
 
 struct Imported {
+    bool stored = false;
     std::string dump;
     std::string exported;
 };
@@ -59,6 +60,16 @@ struct Imported {
         Fail("the import into a fresh store failed");
     }
     Imported result;
+    if (!ListStoreKey("")) {
+        // Nothing written, so no store file: only right when there was nothing to write.
+        for (const RegKey& key : parsed.keys) {
+            if (!key.path.empty() || !key.values.empty()) {
+                Fail("the import left no store", key.path);
+            }
+        }
+        return result;
+    }
+    result.stored = true;
     Dump("", result.dump);
     if (!ExportStoreKey("", result.exported)) {
         Fail("the imported store cannot be exported");
@@ -93,6 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const Imported first = ImportAndExport(parsed, "first.sqlite3");
+    if (!first.stored) {
+        return 0;
+    }
     const RegParseResult again = ParseRegFile(first.exported);
     if (!again.ok) {
         Fail("the export cannot be read again: line " + std::to_string(again.line) + ": " + again.error,

@@ -320,6 +320,7 @@ bool ReadFileText(const std::string& fileBytes, bool unicode, std::string& text,
     size_t replaced = 0;
     text = Utf16LeToUtf8(body.substr(0, end), &replaced);
     if (replaced > 0) {
+        line = 1;
         lineStarts.push_back(end);
         for (size_t i = 0; i + 1 < lineStarts.size(); ++i) {
             Utf16LeToUtf8(body.substr(lineStarts[i], lineStarts[i + 1] - lineStarts[i]), &replaced);
