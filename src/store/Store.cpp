@@ -507,8 +507,13 @@ int64_t EnsureKey(const std::string& keyPath) {
         return id;
     }
     int64_t parent = kRootId;
+    // Each key's folded path extends its parent's: every part is folded once.
+    std::string folded;
     for (size_t i = 1; i <= parts.size(); ++i) {
-        std::string folded = JoinFolded(parts, i);
+        if (i > 1) {
+            folded.push_back('\\');
+        }
+        folded += FoldCase(parts[i - 1]);
         int64_t id = FindKey(folded);
         if (id == 0) {
             sqlite3_stmt* stmt = TheConnection().Prepared(kInsertKey);
