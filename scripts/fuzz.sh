@@ -47,5 +47,5 @@ run() {
         "$corpus" "$seeds"
     echo "fuzz: $target done in $((SECONDS - start)) s"
 }
-run regfile_fuzz_parse "${FUZZ_PARSE_RUNS:-200000}"
+run regfile_fuzz_parse "${FUZZ_PARSE_RUNS:-300000}"
 run regfile_fuzz_roundtrip "${FUZZ_ROUND_TRIP_RUNS:-60000}"
