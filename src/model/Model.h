@@ -7,7 +7,7 @@
 #include "MessageSource.h"
 #include "Task.h"
 #include "TaskList.h"
-#include "TextFold.h"
+#include "TextCodec.h"
 #include "TimeText.h"
 #include "Totals.h"
 #include "WorkLog.h"

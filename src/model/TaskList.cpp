@@ -1,7 +1,7 @@
 #include "TaskList.h"
 
 #include "MessageSource.h"
-#include "TextFold.h"
+#include "TextCodec.h"
 
 namespace {
 

@@ -8,4 +8,3 @@
 #include "ReportFile.h"
 #include "ReportText.h"
 #include "ReportWeek.h"
-#include "Windows1251.h"

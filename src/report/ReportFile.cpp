@@ -1,6 +1,6 @@
 #include "ReportFile.h"
 
-#include "Windows1251.h"
+#include "TextCodec.h"
 
 #include <atomic>
 #include <cerrno>
@@ -82,7 +82,7 @@ std::string GetSummaryReportPath(const std::string& folder, const std::string& f
 std::string EncodeReportText(const std::string& text) {
     std::string withoutNulls = text;
     std::erase(withoutNulls, '\0');
-    return EncodeWindows1251(withoutNulls);
+    return Utf8ToWindows1251(withoutNulls);
 }
 
 ReportWriteStatus WriteReportFile(const std::string& path, const std::string& bytes) {

@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "Clock.h"
+#include "TextCodec.h"
 
 #include <sqlite3.h>
 
@@ -74,37 +75,6 @@ const char* const kStatementText[kStatementCount] = {
     "SELECT name, kind, data FROM store_values WHERE key = ?1 ORDER BY rowid",
 };
 
-// Upper-cases the Latin (ASCII and Latin-1) and Cyrillic letters of a UTF-8
-// text, so that names differing only in case fold to the same text.
-std::string FoldName(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 'a' && c <= 'z') {
-            out.push_back(static_cast<char>(c - 'a' + 'A'));
-            continue;
-        }
-        if ((c == 0xC3 || c == 0xD0 || c == 0xD1) && i + 1 < text.size()) {
-            unsigned char d = static_cast<unsigned char>(text[i + 1]);
-            unsigned cp = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
-            if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) {
-                cp -= 0x20;
-            } else if (cp >= 0x430 && cp <= 0x44F) {
-                cp -= 0x20;
-            } else if (cp >= 0x450 && cp <= 0x45F) {
-                cp -= 0x50;
-            }
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<char>(c));
-    }
-    return out;
-}
-
 std::vector<std::string> SplitPath(const std::string& keyPath) {
     std::vector<std::string> parts;
     std::string part;
@@ -130,7 +100,7 @@ std::string JoinFolded(const std::vector<std::string>& parts, size_t count) {
         if (i > 0) {
             path.push_back('\\');
         }
-        path += FoldName(parts[i]);
+        path += FoldCase(parts[i]);
     }
     return path;
 }
@@ -655,8 +625,13 @@ int64_t EnsureKey(const std::string& keyPath) {
         return id;
     }
     int64_t parent = kRootId;
+    // Each key's folded path extends its parent's: every part is folded once.
+    std::string folded;
     for (size_t i = 1; i <= parts.size(); ++i) {
-        std::string folded = JoinFolded(parts, i);
+        if (i > 1) {
+            folded.push_back('\\');
+        }
+        folded += FoldCase(parts[i - 1]);
         int64_t id = FindKey(folded);
         if (id == 0) {
             sqlite3_stmt* stmt = TheConnection().Prepared(kInsertKey);
@@ -695,7 +670,7 @@ bool SetValue(const std::string& keyPath, const StoreValue& value, bool flush) {
         return false;
     }
     sqlite3_bind_int64(stmt, 1, key);
-    BindText(stmt, 2, FoldName(value.name));
+    BindText(stmt, 2, FoldCase(value.name));
     BindText(stmt, 3, value.name);
     sqlite3_bind_int(stmt, 4, static_cast<int>(value.kind));
     if (value.kind == StoreValueKind::Number) {
@@ -720,7 +695,7 @@ std::optional<StoreValue> GetValue(const std::string& keyPath, const std::string
         return std::nullopt;
     }
     BindText(stmt, 1, FoldedPath(keyPath));
-    BindText(stmt, 2, FoldName(name));
+    BindText(stmt, 2, FoldCase(name));
     std::optional<StoreValue> result;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         StoreValue value;
@@ -951,7 +926,7 @@ bool DeleteStoreValue(const std::string& keyPath, const std::string& name) {
             return false;
         }
         sqlite3_bind_int64(stmt, 1, key);
-        BindText(stmt, 2, FoldName(name));
+        BindText(stmt, 2, FoldCase(name));
         if (!StepToEnd(stmt)) {
             return false;
         }

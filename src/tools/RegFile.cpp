@@ -1,8 +1,10 @@
 #include "RegFile.h"
 
+#include "TextCodec.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
 
 namespace {
 
@@ -12,105 +14,34 @@ bool IsAsciiSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-// UTF-8 to UTF-16 code units; invalid bytes become U+FFFD.
-std::u16string ToUtf16(const std::string& text) {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp = 0xFFFD;
-        size_t length = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < text.size()) {
-            cp = ((c & 0x1Fu) << 6) | (text[i + 1] & 0x3F);
-            length = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < text.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
-            length = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < text.size()) {
-            cp = ((c & 0x07u) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) |
-                 (text[i + 3] & 0x3F);
-            length = 4;
-        }
-        i += length;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-std::string FromUtf16(const std::u16string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-
 // 8-bit text of an old export: UTF-8 when it is valid UTF-8, else the
 // Cyrillic Windows code page the Windows program's users had.
 std::string FromEightBit(const std::string& text) {
-    if (IsValidUtf8(text)) {
-        return text;
-    }
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return text;
-    }
-    std::string out(text.size() * 3 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
+    return IsValidUtf8(text) ? text : Windows1251ToUtf8(text);
 }
 
+// A quoted name or text; line breaks are escaped so that a value name holding
+// one still stays on its line (a text holding one is written as hex instead).
 std::string Quote(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '\\' || c == '"') {
             out.push_back('\\');
+            out.push_back(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out.push_back(c);
         }
-        out.push_back(c);
     }
     out.push_back('"');
     return out;
 }
 
 size_t Utf16Length(const std::string& text) {
-    return ToUtf16(text).size();
+    return Utf8ToUtf16Le(text).size() / 2;
 }
 
 // `"name"=hex(N):` followed by the bytes, wrapped like the registry editor does it.
@@ -134,16 +65,7 @@ std::string HexLine(const std::string& head, const std::string& bytes) {
 }
 
 std::string Utf16Bytes(const std::string& text, bool terminated) {
-    std::u16string units = ToUtf16(text);
-    if (terminated) {
-        units.push_back(0);
-    }
-    std::string bytes;
-    for (char16_t unit : units) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    return Utf8ToUtf16Le(text) + (terminated ? std::string(2, '\0') : std::string());
 }
 
 std::string ValueLine(const StoreValue& value) {
@@ -260,83 +182,165 @@ bool ParseHexBytes(const std::string& text, std::string& bytes) {
     return true;
 }
 
-std::string TextFromBytes(const std::string& bytes, bool wide) {
+// The text of a hex(1) or hex(2) value: up to its terminating zero, like the
+// registry's own readers; false when UTF-16 data does not decode.
+bool TextFromBytes(const std::string& bytes, bool wide, std::string& text) {
     if (!wide) {
-        std::string text = bytes.substr(0, bytes.find('\0'));
-        return FromEightBit(text);
+        text = FromEightBit(bytes.substr(0, bytes.find('\0')));
+        return true;
     }
-    std::u16string units;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (unit == 0) {
-            break;
-        }
-        units.push_back(unit);
+    size_t end = 0;
+    while (end + 1 < bytes.size() && (bytes[end] != '\0' || bytes[end + 1] != '\0')) {
+        end += 2;
     }
-    return FromUtf16(units);
+    size_t replaced = 0;
+    text = Utf16LeToUtf8(bytes.substr(0, end), &replaced);
+    return replaced == 0;
 }
 
-// Splits the decoded text into lines, joining hex continuations; each
-// logical line keeps the number of its first physical line.
 struct Line {
-    int number;
+    int number; // 1-based, of the (first) physical line
     std::string text;
 };
 
+// Where the data of a value line (`"name"=data` or `@=data`) starts; npos for
+// any other line. `name` gets the unescaped name.
+size_t ValueDataStart(const std::string& line, std::string& name) {
+    size_t pos = line.find_first_not_of(" \t");
+    name.clear();
+    if (pos == std::string::npos) {
+        return std::string::npos;
+    }
+    if (line[pos] == '@') {
+        ++pos;
+    } else if (line[pos] != '"' || !ParseQuoted(line, pos, name)) {
+        return std::string::npos;
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos || line[pos] != '=') {
+        return std::string::npos;
+    }
+    pos = line.find_first_not_of(" \t", pos + 1);
+    return pos == std::string::npos ? line.size() : pos;
+}
+
+bool IsHexValueLine(const std::string& line) {
+    std::string name;
+    const size_t data = ValueDataStart(line, name);
+    return data != std::string::npos && StartsWithNoCase(line.substr(data, 3), "hex");
+}
+
+// Joins a hex value's continuation lines (a trailing backslash) to it. Whether
+// a line is a hex value is decided once, on its first physical line, so the
+// work stays linear however many lines continue it.
+std::vector<Line> JoinContinuations(std::vector<Line> physical) {
+    std::vector<Line> lines;
+    bool continuing = false;
+    for (Line& line : physical) {
+        if (continuing) {
+            const size_t start = line.text.find_first_not_of(" \t");
+            lines.back().text.append(line.text, start == std::string::npos ? line.text.size() : start);
+        } else {
+            const bool hex = IsHexValueLine(line.text);
+            lines.push_back(std::move(line));
+            continuing = hex;
+        }
+        std::string& current = lines.back().text;
+        continuing = continuing && !current.empty() && current.back() == '\\';
+        if (continuing) {
+            current.pop_back();
+        }
+    }
+    return lines;
+}
+
+// Splits at line feeds, dropping the carriage return before each.
 std::vector<Line> SplitLines(const std::string& text) {
     std::vector<Line> lines;
-    int number = 0;
     size_t pos = 0;
-    bool continuing = false;
-    while (pos <= text.size()) {
+    for (int number = 1;; ++number) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
+        const bool last = end == std::string::npos;
+        if (last) {
             end = text.size();
         }
         std::string line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        ++number;
-        if (continuing) {
-            size_t start = line.find_first_not_of(" \t");
-            lines.back().text += start == std::string::npos ? "" : line.substr(start);
-        } else {
-            lines.push_back({number, line});
-        }
-        std::string& current = lines.back().text;
-        // Only a value's hex data continues on the next line.
-        continuing = !current.empty() && current.back() == '\\' && current.find("=hex") != std::string::npos;
-        if (continuing) {
-            current.pop_back();
-        }
-        if (end == text.size()) {
-            break;
+        lines.push_back({number, std::move(line)});
+        if (last) {
+            return lines;
         }
         pos = end + 1;
     }
-    return lines;
 }
 
-} // namespace
+int LineOf(const std::string& text, size_t offset) {
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
 
-bool IsValidUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
+// The file's text (UTF-8 for a Unicode file, the raw bytes of an old one).
+// A zero character has no place in an export (no name or text can hold one):
+// it is refused with its line instead of silently ending the file there.
+bool ReadFileText(const std::string& fileBytes, bool unicode, std::string& text, int& line,
+                  std::string& error) {
+    if (!unicode) {
+        text = fileBytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? fileBytes.substr(3) : fileBytes;
+        const size_t zero = text.find('\0');
+        if (zero != std::string::npos) {
+            line = LineOf(text, zero);
+            error = "a zero byte in the text";
             return false;
         }
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
+        return true;
+    }
+    // UTF-16 units from here on; zero units at the very end are padding, not text.
+    const std::string body = fileBytes.substr(2);
+    size_t end = body.size() - body.size() % 2;
+    while (end >= 2 && body[end - 2] == '\0' && body[end - 1] == '\0') {
+        end -= 2;
+    }
+    // Where each line starts, to name the line of a bad unit.
+    std::vector<size_t> lineStarts{0};
+    for (size_t i = 0; i < end; i += 2) {
+        if (body[i + 1] != '\0') {
+            continue;
+        }
+        if (body[i] == '\0') {
+            line = static_cast<int>(lineStarts.size());
+            error = "a zero character (U+0000) in the text";
+            return false;
+        }
+        if (body[i] == '\n') {
+            lineStarts.push_back(i + 2);
+        }
+    }
+    size_t replaced = 0;
+    text = Utf16LeToUtf8(body.substr(0, end), &replaced);
+    if (replaced > 0) {
+        line = 1;
+        lineStarts.push_back(end);
+        for (size_t i = 0; i + 1 < lineStarts.size(); ++i) {
+            Utf16LeToUtf8(body.substr(lineStarts[i], lineStarts[i + 1] - lineStarts[i]), &replaced);
+            if (replaced > 0) {
+                line = static_cast<int>(i) + 1;
+                break;
             }
         }
-        i += length;
+        error = "not valid UTF-16 (a lone surrogate)";
+        return false;
+    }
+    if (body.size() % 2 != 0) {
+        line = LineOf(text, text.size());
+        error = "the file ends inside a UTF-16 character";
+        return false;
     }
     return true;
 }
+
+} // namespace
 
 bool ExportStoreKey(const std::string& keyPath, std::string& fileBytes) {
     StoreTransaction snapshot(StoreTransaction::kRead);
@@ -351,17 +355,6 @@ bool ExportStoreKey(const std::string& keyPath, std::string& fileBytes) {
 
 RegParseResult ParseRegFile(const std::string& fileBytes) {
     RegParseResult result;
-    std::string text;
-    bool unicode = fileBytes.size() >= 2 && fileBytes[0] == '\xFF' && fileBytes[1] == '\xFE';
-    if (unicode) {
-        text = TextFromBytes(fileBytes.substr(2) + std::string(2, '\0'), true);
-    } else {
-        text = fileBytes;
-        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-            text.erase(0, 3);
-        }
-    }
-    std::vector<Line> lines = SplitLines(text);
     auto fail = [&](int line, const std::string& error) {
         result.ok = false;
         result.line = line;
@@ -369,9 +362,14 @@ RegParseResult ParseRegFile(const std::string& fileBytes) {
         result.keys.clear();
         return result;
     };
-    if (lines.empty()) {
-        return fail(1, "empty file");
+    const bool unicode = fileBytes.size() >= 2 && fileBytes[0] == '\xFF' && fileBytes[1] == '\xFE';
+    std::string text;
+    int errorLine = 0;
+    std::string error;
+    if (!ReadFileText(fileBytes, unicode, text, errorLine, error)) {
+        return fail(errorLine, error);
     }
+    const std::vector<Line> lines = JoinContinuations(SplitLines(text));
     const std::string header = lines[0].text;
     bool version5 = header == "Windows Registry Editor Version 5.00";
     bool version4 = header == "REGEDIT4";
@@ -415,6 +413,10 @@ RegParseResult ParseRegFile(const std::string& fileBytes) {
             if (!ParseQuoted(line, pos, value.name)) {
                 return fail(number, "unterminated value name");
             }
+            // The store (like the registry) ends a name at a zero character.
+            if (value.name.find('\0') != std::string::npos) {
+                return fail(number, "a value name cannot hold a zero character (\\0)");
+            }
         } else {
             return fail(number, "bad line");
         }
@@ -449,7 +451,9 @@ RegParseResult ParseRegFile(const std::string& fileBytes) {
                 return fail(number, "bad hex data");
             }
             value.kind = data[4] == '2' ? StoreValueKind::ExpandText : StoreValueKind::Text;
-            value.text = TextFromBytes(bytes, version5);
+            if (!TextFromBytes(bytes, version5, value.text)) {
+                return fail(number, "not valid UTF-16 (a lone surrogate) in the hex data");
+            }
         } else if (data == "-") {
             return fail(number, "value removal is not supported");
         } else {

@@ -30,8 +30,5 @@ struct RegParseResult {
 // Reads an export file; every key must lie under the store's root.
 RegParseResult ParseRegFile(const std::string& fileBytes);
 
-// True when `text` is well-formed UTF-8 (the store keeps texts as UTF-8).
-bool IsValidUtf8(const std::string& text);
-
 // Writes the parsed keys in one transaction; false when the store failed (nothing lands then).
 bool ImportRegKeys(const std::vector<RegKey>& keys);

@@ -1,7 +1,9 @@
 // dayledger-store: look into and edit the store from the command line, and
 // carry it to and from registry export files.
+#include "PrivateFile.h"
 #include "RegFile.h"
 #include "Store.h"
+#include "TextCodec.h"
 
 #include <cerrno>
 #include <climits>
@@ -133,6 +135,9 @@ int Get(const std::string& key, const std::string& name) {
 }
 
 int Set(const std::string& key, const std::string& name, const std::string& kind, const std::string& data) {
+    if (!IsValidUtf8(key) || !IsValidUtf8(name)) {
+        return Fail("the key and the name must be UTF-8");
+    }
     StoreValue value;
     value.name = name;
     if (kind == "--number") {
@@ -180,11 +185,8 @@ int Export(const std::string& file, const std::string& key) {
     if (!ExportStoreKey(key, bytes)) {
         return Fail(key.empty() ? "the store is empty" : "no key " + key);
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        return Fail("cannot write " + file + ": " + std::strerror(errno));
+    if (std::string reason = WritePrivateFile(file, bytes); !reason.empty()) {
+        return Fail("cannot write " + file + ": " + reason);
     }
     return 0;
 }

@@ -273,28 +273,3 @@ TEST(TaskList, ComboItemsMarkTheCurrentTask) {
     EXPECT_TRUE(items.texts.empty());
     EXPECT_EQ(items.selected, -1);
 }
-
-TEST(TextFold, LatinAndCyrillicLettersFold) {
-    struct Case {
-        const char* a;
-        const char* b;
-        bool equal;
-    } const cases[] = {
-        {"окончание работы", "Окончание работы", true},
-        {"ОКОНЧАНИЕ РАБОТЫ", "окончание работы", true},
-        {"Ёлка", "ёЛКА", true},
-        {"ЁЛКА", "елка", false},
-        {"Ending Of Work", "ending of work", true},
-        {"ЀЂЏ", "ѐђџ", true},
-        {"a1-b", "A1-B", true},
-        {"abc", "abcd", false},
-        {"Ä", "ä", false}, // beyond Latin and Cyrillic: compared as written
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-        EXPECT_EQ(EqualsIgnoreCase(c.a, c.b), c.equal);
-    }
-    EXPECT_EQ(FoldCase("Hello, МИР!"), "hello, мир!");
-    const std::string broken = "A\xD0\xFFZ\xE2\x82";
-    EXPECT_EQ(FoldCase(broken), "a\xD0\xFFz\xE2\x82");
-}

@@ -1,5 +1,7 @@
-// Runs the built dayledger-store against a store written by the record functions.
+// Runs the built dayledger-store against a store written by the record functions,
+// and the export file reader on its own.
 #include "Records.h"
+#include "RegFile.h"
 #include "Store.h"
 #include "TestSupport.h"
 
@@ -144,6 +146,9 @@ TEST_F(StoreToolTest, InspectsAndEditsTheStore) {
     EXPECT_NE(latin1.exitCode, 0);
     EXPECT_NE(latin1.err.find("UTF-8"), std::string::npos);
     EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Сидоров");
+    EXPECT_NE(Run({"set", "Report", "Worker\xe9", "--text", "x"}).exitCode, 0);
+    EXPECT_NE(Run({"set", "Rep\xe9", "Worker", "--text", "x"}).exitCode, 0);
+    EXPECT_FALSE(ListStoreKey("Rep\xe9"));
 
     EXPECT_EQ(Run({"delete", "Window", "WndL"}).exitCode, 0);
     EXPECT_EQ(ReadStoreNumber("Window", "WndL", 77), 77);
@@ -156,6 +161,9 @@ TEST_F(StoreToolTest, InspectsAndEditsTheStore) {
 
 TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
     WriteRecords();
+    // Names an import can make: line breaks, quotes and backslashes must come back as they were.
+    WriteStoreText("Odd", "two\r\nlines", "a", false);
+    WriteStoreText("Odd", "quote \" and back\\slash", "ends with a backslash\\", false);
     std::string first = m_dir.File("first.reg");
     ASSERT_EQ(Run({"export", first}).exitCode, 0);
     std::string firstBytes = ReadFileBytes(first);
@@ -178,6 +186,8 @@ TEST_F(StoreToolTest, ExportImportExportGivesTheSameFile) {
     ASSERT_EQ(day.size(), 2u);
     EXPECT_EQ(day[0].m_comments, "line 1\r\nline 2");
     EXPECT_EQ(ReadStoreValue("Report", "Folder")->kind, StoreValueKind::ExpandText);
+    EXPECT_EQ(ReadStoreText("Odd", "two\r\nlines", ""), "a");
+    EXPECT_EQ(ReadStoreText("Odd", "quote \" and back\\slash", ""), "ends with a backslash\\");
 
     std::string sub = m_dir.File("sub.reg");
     ASSERT_EQ(Run({"export", sub, "WorkDone\\2010\\04"}).exitCode, 0);
@@ -254,6 +264,14 @@ TEST_F(StoreToolTest, MalformedImportChangesNothingAndNamesFileAndLine) {
         {"bad hex after a continuation",
          Utf16Le(head + "\"Path\"=hex(2):41,00,\\\r\n  42,zz\r\n\"Y\"=dword:1\r\n"), 5},
         {"line after a continued value", Utf16Le(head + "\"Path\"=hex(2):41,00,\\\r\n  00,00\r\nbad\r\n"), 7},
+        {"zero escape in a value name", Utf16Le(head + "\"Flush\\0Reg\"=dword:1\r\n"), 5},
+        {"zero unit in a value name", Utf16Le(head + "\"Flush" + '\0' + "Reg\"=dword:1\r\n"), 5},
+        {"zero unit between two lines", Utf16Le(head + "\"A\"=dword:1\r\n" + '\0' + "\"B\"=dword:2\r\n"), 6},
+        {"zero byte in a REGEDIT4 key name",
+         std::string("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\Opt") + '\0' +
+             "ions]\r\n\"FlushReg\"=dword:00000000\r\n",
+         3},
+        {"odd byte at the end of a UTF-16 file", Utf16Le(head) + "x", 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -377,4 +395,138 @@ TEST_F(StoreToolTest, FullDiskFailsEveryCommandWithTheReason) {
     ToolRun get = Run({"get", "Window", "WndL"});
     EXPECT_EQ(get.exitCode, 0) << get.err;
     EXPECT_EQ(get.out, "-8\n");
+}
+
+TEST_F(StoreToolTest, TheExportIsPrivateWhateverTheUmaskAndReplacesAnOldFile) {
+    WriteRecords();
+    const mode_t oldMask = umask(0); // the tool inherits it
+    std::string fresh = m_dir.File("fresh.reg");
+    std::string old = m_dir.File("old.reg");
+    WriteBytes(old, "an older export");
+    chmod(old.c_str(), 0644);
+    std::string link = m_dir.File("link.reg");
+    std::string linked = m_dir.File("linked.reg");
+    WriteBytes(linked, "an older export");
+    symlink(linked.c_str(), link.c_str());
+    const ToolRun runs[] = {Run({"export", fresh}), Run({"export", old}), Run({"export", link})};
+    umask(oldMask);
+    for (const ToolRun& run : runs) {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+    const std::string bytes = ReadFileBytes(fresh);
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    for (const std::string& file : {fresh, old, linked}) {
+        SCOPED_TRACE(file);
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_TRUE(ReadFileBytes(file) == bytes);
+    }
+    struct stat linkInfo {};
+    ASSERT_EQ(lstat(link.c_str(), &linkInfo), 0);
+    EXPECT_TRUE(S_ISLNK(linkInfo.st_mode)) << "the link was replaced by a file";
+    // No temporary file is left beside the exports.
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".reg."), std::string::npos) << entry.path();
+    }
+}
+
+namespace {
+
+const char kKeyLine[] = "[HKEY_CURRENT_USER\\SOFTWARE\\Ambermoor\\Dayledger\\K]\r\n";
+
+std::string Utf16File(const std::string& body) {
+    return Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n" + std::string(kKeyLine) + body);
+}
+
+// Reads `file` and expects the texts of key K's values, or with `errorLine`, that error.
+void ExpectTexts(const std::string& file, const std::vector<std::string>& texts, int errorLine) {
+    RegParseResult parsed = ParseRegFile(file);
+    if (errorLine != 0) {
+        EXPECT_FALSE(parsed.ok);
+        EXPECT_EQ(parsed.line, errorLine) << parsed.error;
+        return;
+    }
+    ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.error;
+    ASSERT_EQ(parsed.keys.size(), 1u);
+    std::vector<std::string> read;
+    for (const StoreValue& value : parsed.keys[0].values) {
+        read.push_back(value.text);
+    }
+    EXPECT_EQ(read, texts);
+}
+
+} // namespace
+
+TEST(RegFileReader, HexDataContinuesOnlyAfterAHexValue) {
+    struct Row {
+        const char* label;
+        std::string body;
+        std::vector<std::string> texts; // the values of K in order; empty with an error
+        int errorLine;
+    };
+    const Row rows[] = {
+        {"wrapped hex", "\"P\"=hex(2):41,00,\\\r\n  42,00,\\\r\n  00,00\r\n\"Q\"=\"x\"\r\n", {"AB", "x"}, 0},
+        {"spaces around the equals sign", "\"P\" = HEX(2): 41,00,\\\r\n  00,00\r\n", {"A"}, 0},
+        {"the default value", "@=hex(1):41,00,\\\r\n00,00\r\n", {"A"}, 0},
+        {"a comment ending in a backslash", "; \"P\"=hex(2):41,\\\r\n\"Q\"=\"x\"\r\n", {"x"}, 0},
+        {"a text ending in a backslash", "\"P\"=\"=hex\\\\\"\r\n\"Q\"=\"x\"\r\n", {"=hex\\", "x"}, 0},
+        {"a broken text is not joined", "\"P=hex\"=\"abc\\\r\n\"Q\"=\"x\"\r\n", {}, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ExpectTexts(Utf16File(row.body), row.texts, row.errorLine);
+    }
+}
+
+// Each continuation line used to search the whole logical line again: with a
+// long name before many wrapped lines that took hours. Now it is one pass.
+TEST(RegFileReader, ALongNameBeforeManyContinuationLinesIsReadInOnePass) {
+    const size_t kNameLength = 1 << 20;
+    const size_t kLines = 200000;
+    std::string name;
+    while (name.size() < kNameLength) {
+        name += "=he"; // every position a near match of what the old search looked for
+    }
+    std::string body = "\"" + name + "\"=hex(2):";
+    for (size_t i = 0; i < kLines; ++i) {
+        body += "41,00,\\\r\n  ";
+    }
+    body += "00,00\r\n";
+    RegParseResult parsed = ParseRegFile(Utf16File(body));
+    ASSERT_TRUE(parsed.ok) << parsed.line << ": " << parsed.error;
+    ASSERT_EQ(parsed.keys.size(), 1u);
+    ASSERT_EQ(parsed.keys[0].values.size(), 1u);
+    EXPECT_EQ(parsed.keys[0].values[0].name, name);
+    EXPECT_EQ(parsed.keys[0].values[0].text, std::string(kLines, 'A'));
+}
+
+TEST(RegFileReader, DecodesTextsOrRefusesThemWithTheirLine) {
+    const std::string v4 = "REGEDIT4\r\n\r\n" + std::string(kKeyLine);
+    const std::string v5 = Utf16Le("Windows Registry Editor Version 5.00\r\n\r\n" + std::string(kKeyLine));
+    const std::string loneSurrogate("\x00\xD8", 2);
+    struct Row {
+        const char* label;
+        std::string file;
+        std::string text; // of the one value when it is read
+        int errorLine;    // 0: read
+    };
+    const Row rows[] = {
+        {"windows-1251", v4 + "\"N\"=\"\xCF\xE5\xF2\xF0\xEE\xE2\"\r\n", "Петров", 0},
+        {"byte 0x98 as Windows reads it", v4 + "\"N\"=\"a\x98z\"\r\n", "a\xC2\x98z", 0},
+        {"byte 0x98 in hex data", v4 + "\"N\"=hex(2):61,98,00\r\n", "a\xC2\x98", 0},
+        {"UTF-8 kept", v4 + "\"N\"=\"Отчёт\"\r\n", "Отчёт", 0},
+        {"surrogate pair",
+         v5 + Utf16Le("\"N\"=\"").substr(2) + std::string("\x3D\xD8\x00\xDE", 4) +
+             Utf16Le("\"\r\n").substr(2),
+         "😀", 0},
+        {"lone surrogate in a line",
+         v5 + Utf16Le("\"A\"=\"a\"\r\n\"N\"=\"").substr(2) + loneSurrogate + Utf16Le("\"\r\n").substr(2), "",
+         5},
+        {"lone surrogate in hex data", v5 + Utf16Le("\"N\"=hex(1):00,d8,00,00\r\n").substr(2), "", 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ExpectTexts(row.file, {row.text}, row.errorLine);
+    }
 }
