@@ -33,7 +33,7 @@ void CTemplateDialog::AddToolTips(std::span<const ControlTip> tips) const {
     }
     const ToolTips tooltips;
     for (const ControlTip& tip : tips) {
-        tooltips.Add(*m_template, tip.id, tip.message);
+        tooltips.Add(*m_template, tip.controlId, tip.messageId);
     }
 }
 

@@ -4,6 +4,7 @@
 // resizable dialog, its remembered rectangle, and radio groups exchanged by
 // position. A dialog class adds only its own values and rules.
 
+#include "ControlTooltip.h"
 #include "DialogLayout.h"
 #include "DialogTemplate.h"
 #include "StoredRect.h"
@@ -16,10 +17,7 @@
 #include <span>
 
 // A control's tooltip: the message of that number in the active language.
-struct ControlTip {
-    int id;
-    int message;
-};
+using ControlTip = ControlTooltip;
 
 // How a control follows the dialog's edges (anchor bits, AnchorGeometry.h).
 struct ControlAnchors {
