@@ -21,6 +21,7 @@ COptionsDlg::COptionsDlg(const OptionsValues& values, QWidget* parent, const DlD
                            DialogTemplate::Sizing::Fixed)) {
         return;
     }
+    FitButtonTexts();
     WriteControls();
     AddToolTips(m_rules.Tooltips());
     ApplyEnables();

@@ -44,16 +44,17 @@ int main(int argc, char** argv) {
     if (!folder.mkpath(QStringLiteral("."))) {
         return 1;
     }
-    const TimeValue day = LocalTime(2010, 3, 12);
-    const TaskList catalogue =
-        BuildCatalogue({CTask(0, "id-a", "Customer portal: login page", "review and fixes", kTaskWork, day)});
-    const WorkLog log{CTask(0, "id-a", "Customer portal: login page", "", kTaskWork, day + 9 * 3600),
-                      CTask(0, "id-b", catalogue[1].m_title, "lunch with the team", catalogue[1].m_type,
-                            day + 12 * 3600 + 30 * 60),
-                      CTask(1, "", "Ending of work", "", kTaskNonWork, day + 13 * 3600 + 15 * 60)};
     bool ok = true;
     for (const bool english : {true, false}) {
         const ScopedLanguage language(english);
+        // Predefined titles come in the active language.
+        const TimeValue day = LocalTime(2010, 3, 12);
+        const TaskList catalogue = BuildCatalogue(
+            {CTask(0, "id-a", "Customer portal: login page", "review and fixes", kTaskWork, day)});
+        const WorkLog log{CTask(0, "id-a", "Customer portal: login page", "", kTaskWork, day + 9 * 3600),
+                          CTask(0, "id-b", catalogue[1].m_title, "lunch with the team", catalogue[1].m_type,
+                                day + 12 * 3600 + 30 * 60),
+                          CTask(1, "", GetMessageText(2009), "", kTaskNonWork, day + 13 * 3600 + 15 * 60)};
         const QString suffix = english ? QStringLiteral("en") : QStringLiteral("ru");
         SilentBoxes boxes;
         CEditTaskDlg edit(EditTaskRequest::ForEntry(log, 1, catalogue, false, StoredRect{}), boxes);

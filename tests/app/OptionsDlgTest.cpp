@@ -49,6 +49,9 @@ TEST(OptionsDlg, BuildsFromItsTemplateInEitherLanguage) {
                 ASSERT_NE(dialog.Control(control.id), nullptr) << control.id;
                 if (auto* button = dialog.FindControl<QAbstractButton>(control.id)) {
                     EXPECT_EQ(button->text(), QString::fromUtf8(control.text)) << control.id;
+                    // Whatever font the machine has, no text is cut off.
+                    EXPECT_GE(button->width(), button->sizeHint().width()) << control.id;
+                    EXPECT_LE(button->geometry().right(), dialog.width()) << control.id;
                 }
             }
         }
