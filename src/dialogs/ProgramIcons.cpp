@@ -42,3 +42,15 @@ QIcon LoadProgramIcon(int iconId) {
     }
     return icon;
 }
+
+QIcon LoadWindowIcon(int largeId, int smallId) {
+    constexpr int kLargestSmall = 24;
+    const QIcon large = LoadProgramIcon(largeId);
+    const QIcon small = LoadProgramIcon(smallId);
+    QIcon icon;
+    for (const QSize& size : large.availableSizes()) {
+        const QIcon& source = size.width() <= kLargestSmall && !small.isNull() ? small : large;
+        icon.addPixmap(source.pixmap(size));
+    }
+    return icon;
+}

@@ -1,11 +1,20 @@
 #include "QtDialogs.h"
 
-bool QtDialogs::IsAvailable(DialogKind /*kind*/) const {
-    return false;
+#include "EditTaskDlg.h"
+#include "OptionsDlg.h"
+#include "QtMessageBoxes.h"
+
+bool QtDialogs::IsAvailable(DialogKind kind) const {
+    return kind == DialogKind::EditEntry || kind == DialogKind::Options;
 }
 
-std::optional<EditEntryResult> QtDialogs::EditEntry(const EditEntryRequest& /*request*/) {
-    return std::nullopt;
+std::optional<EditTaskResult> QtDialogs::EditEntry(const EditTaskRequest& request) {
+    QtMessageBoxes boxes;
+    CEditTaskDlg dialog(request, boxes, m_parent);
+    // A refused start is explained over the dialog, not over the main window.
+    boxes.SetParent(&dialog);
+    dialog.exec();
+    return dialog.Result();
 }
 
 ChangeTaskResult QtDialogs::ChangeTask(const ChangeTaskRequest& /*request*/) {
@@ -16,8 +25,10 @@ std::optional<TaskListResult> QtDialogs::EditTaskList(const TaskListRequest& /*r
     return std::nullopt;
 }
 
-std::optional<OptionValues> QtDialogs::EditOptions(const OptionValues& /*values*/) {
-    return std::nullopt;
+std::optional<OptionsValues> QtDialogs::EditOptions(const OptionsValues& values) {
+    COptionsDlg dialog(values, m_parent);
+    dialog.exec();
+    return dialog.Result();
 }
 
 std::optional<ReportResult> QtDialogs::PrepareReport(const ReportRequest& /*request*/) {

@@ -12,10 +12,10 @@ public:
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
 
     bool IsAvailable(DialogKind kind) const override;
-    std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) override;
+    std::optional<EditTaskResult> EditEntry(const EditTaskRequest& request) override;
     ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override;
     std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override;
-    std::optional<OptionValues> EditOptions(const OptionValues& values) override;
+    std::optional<OptionsValues> EditOptions(const OptionsValues& values) override;
     std::optional<ReportResult> PrepareReport(const ReportRequest& request) override;
 
 private:

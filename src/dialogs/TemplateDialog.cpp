@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 
 CTemplateDialog::CTemplateDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -33,8 +36,40 @@ void CTemplateDialog::AddToolTips(std::span<const ControlTip> tips) const {
     }
     const ToolTips tooltips;
     for (const ControlTip& tip : tips) {
-        tooltips.Add(*m_template, tip.id, tip.message);
+        tooltips.Add(*m_template, tip.controlId, tip.messageId);
     }
+}
+
+void CTemplateDialog::FitButtonTexts() {
+    if (!m_template) {
+        return;
+    }
+    QWidget* host = m_template->Host();
+    const QList<QWidget*> controls = host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int shortfall = 0;
+    QRect cutOff;
+    for (QWidget* control : controls) {
+        if (qobject_cast<QCheckBox*>(control) != nullptr || qobject_cast<QRadioButton*>(control) != nullptr) {
+            const int missing = control->sizeHint().width() - control->width();
+            if (missing > shortfall) {
+                shortfall = missing;
+                cutOff = control->geometry();
+            }
+        }
+    }
+    if (shortfall <= 0) {
+        return;
+    }
+    for (QWidget* control : controls) {
+        QRect rect = control->geometry();
+        if (qobject_cast<QPushButton*>(control) != nullptr) {
+            rect.translate(shortfall, 0);
+        } else if (rect.left() <= cutOff.left() && rect.right() >= cutOff.right()) {
+            rect.setRight(rect.right() + shortfall);
+        }
+        control->setGeometry(rect);
+    }
+    host->setFixedSize(host->width() + shortfall, host->height());
 }
 
 void CTemplateDialog::SetUpLayout(QSize startMinimum, std::span<const ControlAnchors> anchors) {

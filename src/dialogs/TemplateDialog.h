@@ -4,6 +4,7 @@
 // resizable dialog, its remembered rectangle, and radio groups exchanged by
 // position. A dialog class adds only its own values and rules.
 
+#include "ControlTooltip.h"
 #include "DialogLayout.h"
 #include "DialogTemplate.h"
 #include "StoredRect.h"
@@ -16,10 +17,7 @@
 #include <span>
 
 // A control's tooltip: the message of that number in the active language.
-struct ControlTip {
-    int id;
-    int message;
-};
+using ControlTip = ControlTooltip;
 
 // How a control follows the dialog's edges (anchor bits, AnchorGeometry.h).
 struct ControlAnchors {
@@ -60,6 +58,10 @@ protected:
     // controls). False when there is no template.
     bool BuildFromTemplate(const DlDialog* dialog, DialogTemplate::Sizing sizing, QWidget* host = nullptr);
     void AddToolTips(std::span<const ControlTip> tips) const;
+    // Widens a fixed dialog whose check box or radio button text does not fit
+    // (the template was measured with another font): the controls spanning
+    // the cut-off one's column widen with it, push buttons move right.
+    void FitButtonTexts();
     // Makes the host resizable: the size grip, the controls recorded at their
     // template places, then their anchors. `startMinimum` holds until the
     // controls are recorded; from then on the host's size is its minimum.

@@ -11,18 +11,18 @@ namespace {
 
 TEST(FakeDialogs, AnUnscriptedDialogFailsTheTest) {
     FakeDialogs dialogs;
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialogs.EditOptions(OptionValues{})), "options dialog opened");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialogs.EditOptions(OptionsValues{})), "options dialog opened");
     EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialogs.ChangeTask(ChangeTaskRequest{}).accepted),
                             "change current task dialog opened");
     // Answers are taken in order and each only once.
     dialogs.options.Script(std::nullopt);
-    EXPECT_FALSE(dialogs.EditOptions(OptionValues{}));
-    EXPECT_NONFATAL_FAILURE(dialogs.EditOptions(OptionValues{}), "options dialog opened");
+    EXPECT_FALSE(dialogs.EditOptions(OptionsValues{}));
+    EXPECT_NONFATAL_FAILURE(dialogs.EditOptions(OptionsValues{}), "options dialog opened");
 }
 
 TEST(FakeDialogs, ScriptedAnswersComeBackAndRequestsAreKept) {
     FakeDialogs dialogs;
-    OptionValues chosen;
+    OptionsValues chosen;
     chosen.reportRemindType = 3;
     chosen.flushReg = false;
     dialogs.options.Script(chosen);
@@ -32,7 +32,7 @@ TEST(FakeDialogs, ScriptedAnswersComeBackAndRequestsAreKept) {
     dialogs.taskList.Script(edited);
     dialogs.taskList.Script(std::nullopt); // the second time the user cancels
 
-    OptionValues handedIn;
+    OptionsValues handedIn;
     handedIn.reportRemindType = 4; // names no button: must come back unchanged when nothing is chosen
     EXPECT_EQ(dialogs.EditOptions(handedIn), chosen);
     TaskListRequest request;

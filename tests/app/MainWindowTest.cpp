@@ -184,8 +184,8 @@ TEST_F(MainWindowTest, EnablingRulesForToday) {
         EXPECT_TRUE(window.TaskCombo()->isEnabled());
         EXPECT_TRUE(Enabled(kIdcMainSelect));
         EXPECT_FALSE(window.DatePicker()->isEnabled());
-        // The program's dialogs for these are not there.
-        EXPECT_FALSE(Enabled(kIdcMainEdit));
+        // Edit takes exactly one entry; the task list editor is not there.
+        EXPECT_EQ(Enabled(kIdcMainEdit), c.rows.size() == 1);
         EXPECT_FALSE(Enabled(kIdcMainTasks));
         EXPECT_TRUE(Enabled(kIdcMainCopy));
     }

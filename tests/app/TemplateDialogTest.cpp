@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,6 +155,45 @@ TEST(TemplateDialog, RadioGroupsAreExchangedByPosition) {
     EXPECT_EQ(dialog.RadioPosition(1061, 7), 1);
     // A button that does not start a group names no group.
     EXPECT_EQ(dialog.RadioPosition(1057, 5), 5);
+}
+
+TEST(TemplateDialog, FixedDialogGrowsUntilNoButtonTextIsCutOff) {
+    // The check box's text is far wider than its template rectangle.
+    const DlControl controls[] = {
+        {-1, DL_GROUP_BOX, "Box", 7, 7, 60, 40, DL_STYLE_NONE},
+        {1066, DL_CHECK_BOX, "A text much wider than its narrow box", 14, 18, 50, 10, DL_STYLE_NONE},
+        {1056, DL_RADIO_BUTTON, "Short", 14, 30, 50, 10, DL_STYLE_GROUP_START},
+        {-1, DL_LABEL, "Left", 7, 52, 20, 8, DL_STYLE_NONE},
+        {kIdOk, DL_DEFAULT_BUTTON, "OK", 20, 62, 50, 14, DL_STYLE_NONE},
+    };
+    const DlDialog narrow = {901, "Narrow", 74, 82, controls, static_cast<int>(std::size(controls))};
+    class NarrowDialog : public CTemplateDialog {
+    public:
+        explicit NarrowDialog(const DlDialog& dialog) {
+            BuildFromTemplate(&dialog, DialogTemplate::Sizing::Fixed);
+        }
+        using CTemplateDialog::FitButtonTexts;
+    } dialog(narrow);
+    const QSize before = dialog.size();
+    auto* box = dialog.FindControl<QCheckBox>(1066);
+    const QRect boxBefore = box->geometry();
+    const QRect radio = Geometry(dialog, 1056);
+    const QRect label = dialog.findChildren<QLabel*>().front()->geometry();
+    const QRect ok = Geometry(dialog, kIdOk);
+    const int shortfall = box->sizeHint().width() - boxBefore.width();
+    ASSERT_GT(shortfall, 0);
+
+    dialog.FitButtonTexts();
+    EXPECT_EQ(box->geometry(), boxBefore.adjusted(0, 0, shortfall, 0));
+    EXPECT_EQ(Geometry(dialog, 1056), radio.adjusted(0, 0, shortfall, 0)); // same column
+    EXPECT_EQ(dialog.findChildren<QLabel*>().front()->geometry(), label);  // narrower: stays
+    EXPECT_EQ(Geometry(dialog, kIdOk), ok.translated(shortfall, 0));
+    EXPECT_EQ(dialog.size(), before + QSize(shortfall, 0));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+
+    // Once everything fits nothing moves.
+    dialog.FitButtonTexts();
+    EXPECT_EQ(dialog.size(), before + QSize(shortfall, 0));
 }
 
 } // namespace

@@ -1,23 +1,10 @@
 // The rules of the options dialog: values exchanged with the radio groups by
 // position, the reminder check boxes greyed out but kept, OK and Cancel.
 #include "OptionsRules.h"
+#include "OptionsTestValues.h"
+#include "Settings.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-OptionsValues Values(int32_t remindType, int32_t saveType, bool flush = true, bool onLaunch = false,
-                     bool onMonday = true) {
-    OptionsValues values;
-    values.reportRemindType = remindType;
-    values.saveTimeType = saveType;
-    values.flushReg = flush;
-    values.remindOnLaunch = onLaunch;
-    values.remindOnMonday = onMonday;
-    return values;
-}
-
-} // namespace
 
 TEST(OptionsRules, RadioGroupsShowTheValueByPosition) {
     struct Case {

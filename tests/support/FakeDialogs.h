@@ -38,10 +38,10 @@ public:
         std::vector<Request> m_requests;
     };
 
-    Channel<EditEntryRequest, std::optional<EditEntryResult>> editEntry;
+    Channel<EditTaskRequest, std::optional<EditTaskResult>> editEntry;
     Channel<ChangeTaskRequest, ChangeTaskResult> changeTask;
     Channel<TaskListRequest, std::optional<TaskListResult>> taskList;
-    Channel<OptionValues, std::optional<OptionValues>> options;
+    Channel<OptionsValues, std::optional<OptionsValues>> options;
     Channel<ReportRequest, std::optional<ReportResult>> report;
 
     // Every dialog is available unless a test says otherwise.
@@ -54,7 +54,7 @@ public:
     }
 
     bool IsAvailable(DialogKind kind) const override { return m_unavailable.count(kind) == 0; }
-    std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) override {
+    std::optional<EditTaskResult> EditEntry(const EditTaskRequest& request) override {
         return editEntry.Open(request, "edit entry", std::nullopt);
     }
     ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override {
@@ -63,7 +63,7 @@ public:
     std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override {
         return taskList.Open(request, "task list editor", std::nullopt);
     }
-    std::optional<OptionValues> EditOptions(const OptionValues& values) override {
+    std::optional<OptionsValues> EditOptions(const OptionsValues& values) override {
         return options.Open(values, "options", std::nullopt);
     }
     std::optional<ReportResult> PrepareReport(const ReportRequest& request) override {

@@ -6,8 +6,9 @@
 
 #include "DialogFocus.h"
 #include "MessageBoxes.h"
+#include "Model.h"
 #include "NewTaskRules.h"
-#include "Settings.h"
+#include "StoredRect.h"
 #include "WorkLog.h"
 
 #include <array>

@@ -5,7 +5,9 @@
 // decides what of a result is kept and stored. The Qt dialogs implement this
 // interface, tests script it (tests/support/FakeDialogs.h).
 
+#include "EditTaskRules.h"
 #include "Model.h"
+#include "OptionsRules.h"
 #include "StoredRect.h"
 
 #include <cstdint>
@@ -16,22 +18,8 @@
 enum class DialogKind { EditEntry, ChangeTask, TaskList, Options, Report };
 
 // --- Editing one entry of a day log ---------------------------------------------
-
-struct EditEntryRequest {
-    TaskList catalogue; // the tasks the entry may be changed to
-    CTask entry;        // a copy of the entry
-    // Its neighbours in the log: the earliest and the latest start allowed,
-    // and the end of the entry's duration.
-    std::optional<CTask> previous;
-    std::optional<CTask> next;
-    bool readOnly = false;
-    StoredRect rect; // where the dialog opens, when it has a positive size
-};
-
-struct EditEntryResult {
-    CTask entry;     // the chosen task with the entry's new start and comments
-    StoredRect rect; // the dialog's rectangle at OK
-};
+// EditTaskRequest and EditTaskResult (EditTaskRules.h): the entry with its
+// neighbours in, the replacement and the dialog's rectangle back.
 
 // --- Sharing out a gap between two tasks --------------------------------------------
 // The caller tells the user about the gap (a message box) before it opens this.
@@ -78,17 +66,9 @@ struct TaskListResult {
 };
 
 // --- The options ------------------------------------------------------------------
-// Handed in and back whole. A radio group's value is the chosen button's
-// position; one that names no button comes back unchanged.
-
-struct OptionValues {
-    int32_t reportRemindType = 1; // 0 never, 1 once a day, 2 every hour, 3 every half hour
-    bool remindOnLaunch = false;
-    bool remindOnMonday = true;
-    int32_t saveTimeType = 0; // 0 every minute, 1 every 10 minutes, 2 every hour
-    bool flushReg = true;
-    bool operator==(const OptionValues&) const = default;
-};
+// OptionsValues (OptionsRules.h), handed in and back whole. A radio group's
+// value is the chosen button's position; one that names no button comes back
+// unchanged.
 
 // --- The weekly report -----------------------------------------------------------
 
@@ -135,9 +115,9 @@ public:
     // commands of one that cannot.
     virtual bool IsAvailable(DialogKind kind) const = 0;
 
-    virtual std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) = 0;
+    virtual std::optional<EditTaskResult> EditEntry(const EditTaskRequest& request) = 0;
     virtual ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) = 0;
     virtual std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) = 0;
-    virtual std::optional<OptionValues> EditOptions(const OptionValues& values) = 0;
+    virtual std::optional<OptionsValues> EditOptions(const OptionsValues& values) = 0;
     virtual std::optional<ReportResult> PrepareReport(const ReportRequest& request) = 0;
 };

@@ -6,7 +6,7 @@
 
 #include "ControlTooltip.h"
 #include "MessageBoxes.h"
-#include "Settings.h"
+#include "StoredRect.h"
 #include "WorkLog.h"
 
 #include <optional>

@@ -6,7 +6,8 @@
 
 #include "AddTaskRules.h"
 #include "MessageBoxes.h"
-#include "Settings.h"
+#include "Model.h"
+#include "StoredRect.h"
 #include "TaskList.h"
 
 #include <optional>

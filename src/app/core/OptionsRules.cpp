@@ -16,24 +16,6 @@ int32_t ValueOf(int button, size_t buttons, int32_t value) {
 
 } // namespace
 
-OptionsValues OptionsValues::FromSettings(const Settings& settings) {
-    OptionsValues values;
-    values.reportRemindType = settings.reportRemindType;
-    values.saveTimeType = settings.saveTimeType;
-    values.flushReg = settings.flushReg;
-    values.remindOnLaunch = settings.remindOnLaunch;
-    values.remindOnMonday = settings.remindOnMonday;
-    return values;
-}
-
-void OptionsValues::ApplyTo(Settings& settings) const {
-    settings.reportRemindType = reportRemindType;
-    settings.saveTimeType = saveTimeType;
-    settings.flushReg = flushReg;
-    settings.remindOnLaunch = remindOnLaunch;
-    settings.remindOnMonday = remindOnMonday;
-}
-
 OptionsControls COptionsRules::Controls() const {
     OptionsControls controls;
     controls.remindButton = ButtonOf(m_values.reportRemindType, kRemindButtonIds.size());

@@ -5,12 +5,13 @@
 
 #include "ControlIds.h"
 #include "ControlTooltip.h"
-#include "Settings.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+struct Settings;
 
 // The five values the dialog edits, as the settings keep them.
 struct OptionsValues {
@@ -20,6 +21,7 @@ struct OptionsValues {
     bool remindOnLaunch = false;
     bool remindOnMonday = false;
 
+    // With the store (OptionsSettings.cpp): the dialog itself never sees the settings.
     static OptionsValues FromSettings(const Settings& settings);
     void ApplyTo(Settings& settings) const;
     bool operator==(const OptionsValues&) const = default;

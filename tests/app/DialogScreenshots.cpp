@@ -1,0 +1,75 @@
+// Saves a picture of each dialog in English and in Russian, to look at them
+// as a user would: dialog_screenshots FOLDER. Not part of the test run.
+
+#include "EditTaskDlg.h"
+#include "OptionsDlg.h"
+#include "ScopedLanguage.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+// Nothing is shown while the pictures are taken.
+class SilentBoxes : public IMessageBoxes {
+public:
+    MessageAnswer Ask(const std::string&, MessageButtons, MessageIcon) override { return MessageAnswer::Ok; }
+};
+
+bool Save(QWidget& dialog, const QString& path) {
+    dialog.show();
+    QApplication::processEvents();
+    const bool saved = dialog.grab().save(path);
+    std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+    dialog.hide();
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: dialog_screenshots FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        return 1;
+    }
+    bool ok = true;
+    for (const bool english : {true, false}) {
+        const ScopedLanguage language(english);
+        // Predefined titles come in the active language.
+        const TimeValue day = LocalTime(2010, 3, 12);
+        const TaskList catalogue = BuildCatalogue(
+            {CTask(0, "id-a", "Customer portal: login page", "review and fixes", kTaskWork, day)});
+        const WorkLog log{CTask(0, "id-a", "Customer portal: login page", "", kTaskWork, day + 9 * 3600),
+                          CTask(0, "id-b", catalogue[1].m_title, "lunch with the team", catalogue[1].m_type,
+                                day + 12 * 3600 + 30 * 60),
+                          CTask(1, "", GetMessageText(2009), "", kTaskNonWork, day + 13 * 3600 + 15 * 60)};
+        const QString suffix = english ? QStringLiteral("en") : QStringLiteral("ru");
+        SilentBoxes boxes;
+        CEditTaskDlg edit(EditTaskRequest::ForEntry(log, 1, catalogue, false, StoredRect{}), boxes);
+        ok = Save(edit, folder.filePath(QStringLiteral("edit-task-%1.png").arg(suffix))) && ok;
+        CEditTaskDlg readOnly(EditTaskRequest::ForEntry(log, 2, catalogue, true, StoredRect{}), boxes);
+        ok = Save(readOnly, folder.filePath(QStringLiteral("edit-task-readonly-%1.png").arg(suffix))) && ok;
+        OptionsValues values;
+        values.reportRemindType = 1;
+        values.remindOnMonday = true;
+        values.flushReg = true;
+        COptionsDlg options(values);
+        ok = Save(options, folder.filePath(QStringLiteral("options-%1.png").arg(suffix))) && ok;
+        values.reportRemindType = 0;
+        COptionsDlg greyed(values);
+        ok = Save(greyed, folder.filePath(QStringLiteral("options-no-reminder-%1.png").arg(suffix))) && ok;
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,284 @@
+// The edit-entry dialog on its template: the controls show what the rules
+// hold in either language, the picker commits only when it lets the focus go
+// and keeps the entry's day, OK and Cancel hand back what the rules say, and
+// the controls follow the dialog's edges as their anchors say.
+
+#include "EditTaskDlg.h"
+#include "ControlIds.h"
+#include "FakeMessageBoxes.h"
+#include "Resources.h"
+#include "ScopedLanguage.h"
+#include "TestSupport.h"
+#include "ToolTips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+TimeValue At(int hour, int minute, int second = 0) {
+    return LocalTime(2010, 3, 12, hour, minute, second);
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString TipOf(int message) {
+    return FormatToolTip(Q(GetMessageText(message)));
+}
+
+class EditTaskDlgTest : public ::testing::Test {
+protected:
+    EditTaskDlgTest() {
+        m_catalogue = BuildCatalogue({CTask(0, "id-a", "A", "a-default", kTaskWork, At(8, 0)),
+                                      CTask(0, "id-b", "B", "b-default", kTaskOverhead, At(8, 0)),
+                                      CTask(0, "id-c", "C", "c-default", kTaskWork, At(8, 0))});
+    }
+
+    // A, B, C from 09:00 every half hour, closed at 10:30; X is no longer in the catalogue.
+    static WorkLog Day() {
+        return {CTask(0, "id-a", "A", "a", kTaskWork, At(9, 0)),
+                CTask(0, "id-b", "B", "b", kTaskOverhead, At(9, 30)),
+                CTask(0, "id-x", "X", "x", kTaskWork, At(9, 50)),
+                CTask(0, "id-c", "C", "c", kTaskWork, At(10, 0)),
+                CTask(1, "", "Ending of work", "", kTaskNonWork, At(10, 30))};
+    }
+
+    EditTaskRequest Request(int k, bool readOnly = false, StoredRect rect = {}) const {
+        return EditTaskRequest::ForEntry(Day(), k, m_catalogue, readOnly, rect);
+    }
+    int IndexOf(const std::string& title) const {
+        return FindTaskIndex(m_catalogue, FindTaskByTitle(m_catalogue, title));
+    }
+
+    static QString Text(const CEditTaskDlg& dialog, int id) {
+        return dialog.FindControl<QLineEdit>(id)->text();
+    }
+    static QTimeEdit* Picker(const CEditTaskDlg& dialog) {
+        return dialog.FindControl<QTimeEdit>(kIdcEditStartPicker);
+    }
+    static QComboBox* Tasks(const CEditTaskDlg& dialog) {
+        return dialog.FindControl<QComboBox>(kIdcEditTaskCombo);
+    }
+    static QPlainTextEdit* Comments(const CEditTaskDlg& dialog) {
+        return dialog.FindControl<QPlainTextEdit>(kIdcEditComments);
+    }
+
+    ScopedLanguage m_language{true};
+    // Another day than the entries': the picker must keep the entry's own.
+    ScopedFakeClock m_clock{LocalTime(2010, 3, 15, 12, 0, 20)};
+    TaskList m_catalogue;
+    FakeMessageBoxes m_boxes;
+};
+
+TEST_F(EditTaskDlgTest, BuildsFromItsTemplateAndShowsWhatTheRulesHoldInEitherLanguage) {
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        const ScopedLanguage language(english);
+        const DlDialog* resource = FindDialog(kIddEditTask);
+        ASSERT_NE(resource, nullptr);
+        CEditTaskDlg dialog(Request(1), m_boxes);
+        ASSERT_NE(dialog.Template(), nullptr);
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(resource->caption));
+        for (int i = 0; i < resource->controlCount; ++i) {
+            const DlControl& control = resource->controls[i];
+            EXPECT_TRUE(control.id < 0 || dialog.Control(control.id) != nullptr) << control.id;
+        }
+        // The standard buttons read as the template of the run's language has them.
+        EXPECT_EQ(dialog.FindControl<QPushButton>(kIdOk)->text(), QStringLiteral("OK"));
+        EXPECT_EQ(dialog.FindControl<QPushButton>(kIdCancel)->text(),
+                  english ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
+        EXPECT_FALSE(dialog.windowIcon().isNull());
+
+        const EditTaskView& view = dialog.Rules().View();
+        EXPECT_EQ(Text(dialog, kIdcEditPrevStart), QStringLiteral("09 : 00"));
+        EXPECT_EQ(Text(dialog, kIdcEditNextStart), QStringLiteral("09 : 50"));
+        EXPECT_EQ(Text(dialog, kIdcEditDuration), Q(view.duration));
+        EXPECT_FALSE(view.duration.empty());
+        EXPECT_EQ(Text(dialog, kIdcEditOldTitle), QStringLiteral("B"));
+        EXPECT_EQ(Picker(dialog)->displayFormat(), QStringLiteral("HH : mm"));
+        EXPECT_EQ(Picker(dialog)->time(), QTime(9, 30));
+        EXPECT_EQ(Comments(dialog)->toPlainText(), QStringLiteral("b"));
+        ASSERT_EQ(Tasks(dialog)->count(), static_cast<int>(view.tasks.texts.size()));
+        for (int i = 0; i < Tasks(dialog)->count(); ++i) {
+            EXPECT_EQ(Tasks(dialog)->itemText(i), Q(view.tasks.texts[static_cast<size_t>(i)]));
+        }
+        EXPECT_EQ(Tasks(dialog)->currentIndex(), IndexOf("B"));
+        EXPECT_TRUE(Tasks(dialog)->currentText().startsWith(QStringLiteral("==> ")));
+        EXPECT_TRUE(dialog.FindControl<QPushButton>(kIdOk)->isEnabled());
+
+        EXPECT_EQ(Picker(dialog)->toolTip(), TipOf(2052));
+        EXPECT_EQ(dialog.Control(kIdcEditComments)->toolTip(), TipOf(2056));
+        EXPECT_EQ(dialog.Control(kIdCancel)->toolTip(), TipOf(2058));
+    }
+}
+
+TEST_F(EditTaskDlgTest, NeighbourAndDurationFollowThePickerOnlyWhenItLosesTheFocus) {
+    CEditTaskDlg dialog(Request(1), m_boxes);
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    const QString duration = Text(dialog, kIdcEditDuration);
+    Picker(dialog)->setFocus();
+    ASSERT_TRUE(Picker(dialog)->hasFocus());
+
+    Picker(dialog)->setTime(QTime(9, 40));
+    QApplication::processEvents();
+    EXPECT_EQ(Text(dialog, kIdcEditDuration), duration) << "no refresh while the picker has the focus";
+
+    Comments(dialog)->setFocus();
+    ASSERT_FALSE(Picker(dialog)->hasFocus());
+    EXPECT_EQ(dialog.Rules().View().start, At(9, 40));
+    EXPECT_EQ(Text(dialog, kIdcEditDuration), Q(dialog.Rules().View().duration));
+    EXPECT_NE(Text(dialog, kIdcEditDuration), duration);
+}
+
+TEST_F(EditTaskDlgTest, ChosenTaskTakesOverTheCommentsOnlyWhileTheyAreUntouched) {
+    // X was removed from the catalogue: nothing chosen, OK waits for a task.
+    CEditTaskDlg dialog(Request(2), m_boxes);
+    auto* ok = dialog.FindControl<QPushButton>(kIdOk);
+    EXPECT_EQ(Tasks(dialog)->currentIndex(), -1);
+    EXPECT_FALSE(ok->isEnabled());
+
+    Tasks(dialog)->setCurrentIndex(IndexOf("A"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(Comments(dialog)->toPlainText(), QStringLiteral("a-default"));
+
+    // What the user types is read before the next choice and kept.
+    Comments(dialog)->setPlainText(QStringLiteral("typed"));
+    Tasks(dialog)->setCurrentIndex(IndexOf("C"));
+    EXPECT_EQ(Comments(dialog)->toPlainText(), QStringLiteral("typed"));
+
+    ok->click();
+    ASSERT_TRUE(dialog.Result());
+    ASSERT_TRUE(dialog.Result()->entry);
+    EXPECT_EQ(dialog.Result()->entry->m_title, "C");
+    EXPECT_EQ(dialog.Result()->entry->m_comments, "typed");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(EditTaskDlgTest, OkHandsBackTheRulesResultOrKeepsTheDialogOpenOnTheStart) {
+    struct Case {
+        const char* name;
+        QTime time;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"between the neighbours", QTime(9, 45), true},
+        {"equal to the next start", QTime(9, 50), true},
+        {"after the next start", QTime(9, 51), false},
+        {"before the previous start", QTime(8, 59), false},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const StoredRect opening{screen.left() + 30, screen.top() + 20, screen.left() + 630, screen.top() + 460};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.Clear();
+        CEditTaskDlg dialog(Request(1, false, opening), m_boxes);
+        dialog.show();
+        EXPECT_EQ(dialog.ReadRect(), opening);
+        Comments(dialog)->setPlainText(QStringLiteral("done"));
+        Picker(dialog)->setTime(c.time);
+        dialog.FindControl<QPushButton>(kIdOk)->click();
+
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        ASSERT_EQ(dialog.Result().has_value(), c.accepted);
+        if (c.accepted) {
+            ASSERT_TRUE(dialog.Result()->entry);
+            const CTask& entry = *dialog.Result()->entry;
+            // The entry's day, not today's, with the picker's time.
+            EXPECT_EQ(entry.GetStart(), LocalTime(2010, 3, 12, c.time.hour(), c.time.minute()));
+            EXPECT_EQ(entry.m_title, "B");
+            EXPECT_EQ(entry.m_comments, "done");
+            EXPECT_EQ(dialog.Result()->rect, opening);
+            EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+        } else {
+            ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
+            EXPECT_NE(m_boxes.ShownBoxes()[0].text.find(c.time < QTime(9, 30) ? "09 : 00" : "09 : 50"),
+                      std::string::npos)
+                << m_boxes.ShownBoxes()[0].text;
+            EXPECT_EQ(dialog.focusWidget(), Picker(dialog));
+        }
+    }
+}
+
+TEST_F(EditTaskDlgTest, CancelHandsNothingBack) {
+    CEditTaskDlg dialog(Request(1), m_boxes);
+    dialog.show();
+    Picker(dialog)->setTime(QTime(9, 45));
+    Tasks(dialog)->setCurrentIndex(IndexOf("C"));
+    Comments(dialog)->setPlainText(QStringLiteral("changed"));
+    dialog.FindControl<QPushButton>(kIdCancel)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.Result());
+}
+
+TEST_F(EditTaskDlgTest, ReadOnlyOnlyShowsTheEntry) {
+    CEditTaskDlg dialog(Request(1, true), m_boxes);
+    EXPECT_FALSE(Picker(dialog)->isEnabled());
+    EXPECT_FALSE(Tasks(dialog)->isEnabled());
+    EXPECT_TRUE(Comments(dialog)->isEnabled());
+    EXPECT_TRUE(Comments(dialog)->isReadOnly());
+    EXPECT_FALSE(dialog.FindControl<QPushButton>(kIdOk)->isEnabled());
+    EXPECT_EQ(dialog.Control(kIdCancel)->toolTip(), TipOf(2059));
+    // Enter reaches the default button even when it is greyed out: still nothing comes back.
+    dialog.show();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Result());
+}
+
+TEST_F(EditTaskDlgTest, ControlsFollowTheAnchorsOfTheirTable) {
+    CEditTaskDlg dialog(Request(1), m_boxes);
+    const QSize initial = dialog.Template()->DialogSize();
+    EXPECT_EQ(dialog.size(), initial);
+    EXPECT_EQ(dialog.minimumSize(), initial);
+    auto* grip = dialog.findChild<QSizeGrip*>();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(ControlId(grip), kIdcSizeGrip);
+
+    auto geometry = [&dialog](int id) { return dialog.Control(id)->geometry(); };
+    const int kept[] = {kIdcEditPrevStartLabel, kIdcEditPrevStart, kIdcEditStartPicker, kIdcEditDuration,
+                        kIdcEditCommentsLabel};
+    const int widened[] = {kIdcEditOldTitle, kIdcEditTaskCombo};
+    const int moved[] = {kIdOk, kIdCancel};
+    std::map<int, QRect> before;
+    for (int id :
+         {kIdcEditPrevStartLabel, kIdcEditPrevStart, kIdcEditStartPicker, kIdcEditDuration,
+          kIdcEditCommentsLabel, kIdcEditOldTitle, kIdcEditTaskCombo, kIdcEditComments, kIdOk, kIdCancel}) {
+        before[id] = geometry(id);
+    }
+    dialog.show();
+    const int dx = 150;
+    const int dy = 90;
+    dialog.resize(initial.width() + dx, initial.height() + dy);
+    for (int id : kept) {
+        EXPECT_EQ(geometry(id), before[id]) << id;
+    }
+    for (int id : widened) {
+        EXPECT_EQ(geometry(id), before[id].adjusted(0, 0, dx, 0)) << id;
+    }
+    for (int id : moved) {
+        EXPECT_EQ(geometry(id), before[id].translated(dx, dy)) << id;
+    }
+    EXPECT_EQ(geometry(kIdcEditComments), before[kIdcEditComments].adjusted(0, 0, dx, dy));
+    EXPECT_EQ(grip->geometry().bottomRight(), QPoint(dialog.width() - 1, dialog.height() - 1));
+
+    // Never smaller than the template.
+    dialog.resize(initial.width() - 80, initial.height() - 50);
+    EXPECT_EQ(dialog.size(), initial);
+}
+
+} // namespace
