@@ -87,7 +87,7 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs
         dialogs = m_qtDialogs.get();
     }
     m_dialogs = dialogs;
-    m_state = std::make_unique<CDayledgerState>(*this, *boxes);
+    m_state = std::make_unique<CDayledgerState>(*this, *boxes, *m_dialogs);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
     BuildControls();

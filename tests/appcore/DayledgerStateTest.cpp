@@ -1,4 +1,5 @@
 #include "DayledgerState.h"
+#include "FakeDialogs.h"
 #include "FakeMainView.h"
 #include "FakeMessageBoxes.h"
 #include "Records.h"
@@ -78,7 +79,7 @@ protected:
     }
     void Start(bool popup = false) {
         m_view.picker = m_clock.Get();
-        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes);
+        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes, m_dialogs);
         StartOptions options;
         options.popup = popup;
         options.englishModule = true;
@@ -143,6 +144,7 @@ protected:
     ScopedFakeClock m_clock{Morning()};
     FakeMainView m_view;
     FakeMessageBoxes m_boxes;
+    FakeDialogs m_dialogs;
     std::unique_ptr<CDayledgerState> m_state;
 };
 
@@ -575,7 +577,7 @@ TEST_F(DayledgerStateTest, InactivityWhileABoxIsOpenWaitsForTheTray) {
     };
     CDayledgerState* raw = nullptr;
     TickingBoxes boxes(raw);
-    CDayledgerState state(m_view, boxes);
+    CDayledgerState state(m_view, boxes, m_dialogs);
     raw = &state;
     StartOptions options;
     options.russian = false;
@@ -715,7 +717,7 @@ TEST_F(DayledgerStateTest, OneAbsenceIsReportedOnce) {
 TEST_F(DayledgerStateTest, AnEndBeforeTheStoreWasReadWritesNothing) {
     StoreLastRun(Morning() - 300);
     WriteStoreNumber("Options", "SaveTimeType", 2, false);
-    CDayledgerState state(m_view, m_boxes);
+    CDayledgerState state(m_view, m_boxes, m_dialogs);
     state.OnEndSession();
     state.OnExit();
     state.OnDestroy();
