@@ -86,8 +86,7 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs
         m_qtDialogs = std::make_unique<QtDialogs>(this);
         dialogs = m_qtDialogs.get();
     }
-    m_dialogs = dialogs;
-    m_state = std::make_unique<CDayledgerState>(*this, *boxes, *m_dialogs);
+    m_state = std::make_unique<CDayledgerState>(*this, *boxes, *dialogs);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
     BuildControls();
@@ -134,12 +133,11 @@ void CDayledgerDlg::BuildControls() {
         m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         m_picker->calendarWidget()->installEventFilter(this);
     }
-    // A dialog this version lacks leaves its button greyed out.
-    if (QPushButton* tasks = Button(kIdcMainTasks)) {
-        tasks->setEnabled(m_dialogs->IsAvailable(DialogKind::TaskList));
-    }
-    if (QPushButton* edit = Button(kIdcMainEdit)) {
-        edit->setEnabled(false); // until a row is selected
+    // Greyed out until the state says which commands there are.
+    for (const int id : {kIdcMainTasks, kIdcMainEdit}) {
+        if (QPushButton* button = Button(id)) {
+            button->setEnabled(false);
+        }
     }
 
     AddToolTips(kTips);
@@ -436,14 +434,27 @@ void CDayledgerDlg::EnableControls(const ControlStates& states) {
     if (QPushButton* select = Button(kIdcMainSelect)) {
         select->setEnabled(states.select);
     }
+    if (QPushButton* tasks = Button(kIdcMainTasks)) {
+        tasks->setEnabled(states.tasks);
+    }
     if (QPushButton* edit = Button(kIdcMainEdit)) {
-        edit->setEnabled(states.edit && m_dialogs->IsAvailable(DialogKind::EditEntry));
+        edit->setEnabled(states.edit);
     }
     if (QPushButton* remove = Button(kIdcMainRemove)) {
         remove->setEnabled(states.remove);
     }
     if (m_picker != nullptr) {
         m_picker->setEnabled(states.picker);
+    }
+    m_trayDisabled.clear();
+    if (!states.report) {
+        m_trayDisabled.insert(kIdmReport);
+    }
+    if (!states.options) {
+        m_trayDisabled.insert(kIdmOptions);
+    }
+    if (m_tray) {
+        m_tray->SetDisabledCommands(m_trayDisabled);
     }
 }
 
@@ -586,14 +597,7 @@ void CDayledgerDlg::UpdateTray(const std::vector<std::string>& titles, int curre
     m_tray = std::make_unique<CSystemTray>();
     m_tray->SetBusyQuery([this] { return m_state->IsBusy(); });
     m_tray->SetCommandHandler([this](int command) { OnTrayCommand(command); });
-    std::set<int> unavailable;
-    if (!m_dialogs->IsAvailable(DialogKind::Report)) {
-        unavailable.insert(kIdmReport);
-    }
-    if (!m_dialogs->IsAvailable(DialogKind::Options)) {
-        unavailable.insert(kIdmOptions);
-    }
-    m_tray->SetDisabledCommands(unavailable);
+    m_tray->SetDisabledCommands(m_trayDisabled);
     m_tray->Update(titles, current);
     if (m_tray->Create(QStringLiteral("Dayledger"), LoadProgramIcon(kSmallIconId), kIdrTrayMenu) &&
         StartupTrace::Enabled()) {
