@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "ControlIds.h"
+#include "MessageIds.h"
 #include "ProgramIcons.h"
 #include "Records.h"
 #include "Resources.h"
@@ -55,16 +56,23 @@ constexpr ControlAnchors kAnchors[] = {
 };
 
 constexpr ControlTip kTips[] = {
-    {kIdcMainDaySelector, 2085}, {kIdcMainTotals, 2086}, {kIdcMainDayPicker, 2087},
-    {kIdcMainTaskCombo, 2088},   {kIdcMainSelect, 2089}, {kIdcMainWorkList, 2090},
-    {kIdcMainTasks, 2091},       {kIdcMainEdit, 2092},   {kIdcMainRemove, 2093},
-    {kIdcMainCopy, 2094},        {kIdOk, 2095},
+    {kIdcMainDaySelector, kMsgTipDaySelector},
+    {kIdcMainTotals, kMsgTipTotals},
+    {kIdcMainDayPicker, kMsgTipDayPicker},
+    {kIdcMainTaskCombo, kMsgTipTaskCombo},
+    {kIdcMainSelect, kMsgTipSelect},
+    {kIdcMainWorkList, kMsgTipWorkList},
+    {kIdcMainTasks, kMsgTipTasks},
+    {kIdcMainEdit, kMsgTipEdit},
+    {kIdcMainRemove, kMsgTipRemove},
+    {kIdcMainCopy, kMsgTipCopy},
+    {kIdOk, kMsgTipMainClose},
 };
 
-constexpr int kColumnTitles[] = {2115, 2116, 2117, 2118};
+constexpr int kColumnTitles[] = {kMsgColumnTitle, kMsgColumnBeginning, kMsgColumnDuration,
+                                 kMsgColumnComments};
 constexpr int kMinimumWidth = 390;
 constexpr int kMinimumHeight = 336;
-constexpr int kAboutMessage = 2001;
 
 // Show commands as the stored placement knows them.
 constexpr int32_t kShowNormal = 1;
@@ -150,7 +158,7 @@ void CDayledgerDlg::BuildMenu() {
     // Stands in for the window's system menu: About, and the language switch
     // when the English module is there.
     QMenu* menu = m_menuBar->addMenu(windowTitle());
-    const std::string about = GetMessageText(kAboutMessage);
+    const std::string about = GetMessageText(kMsgAbout);
     if (!about.empty()) {
         QAction* action = menu->addAction(ToQString(about));
         connect(action, &QAction::triggered, this, [this] { m_state->OnAbout(); });

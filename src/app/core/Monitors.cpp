@@ -1,5 +1,6 @@
 #include "Monitors.h"
 
+#include "MessageIds.h"
 #include "Settings.h"
 
 #include <ctime>
@@ -17,9 +18,6 @@ std::tm LocalFields(TimeValue t) {
 int64_t WholeMinutes(TimeValue from, TimeValue to) {
     return (to - from) / 60;
 }
-
-constexpr int kDinnerMessage = 2014;
-constexpr int kFreeTimeMessage = 2012;
 
 } // namespace
 
@@ -108,5 +106,5 @@ bool IsStartGap(TimeValue startTime, TimeValue lastRunTime) {
 
 int AwayTaskMessageFor(TimeValue lastActivity) {
     const int hour = LocalFields(lastActivity).tm_hour;
-    return hour >= 12 && hour <= 15 ? kDinnerMessage : kFreeTimeMessage;
+    return hour >= 12 && hour <= 15 ? kMsgDinner : kMsgFreeTime;
 }

@@ -17,7 +17,7 @@ struct MonitorView {
     bool currentPredefined = false;
     int currentType = 0;
     std::string currentTitle;
-    std::string selfEducationTitle; // message 2015 in the interface language
+    std::string selfEducationTitle; // kMsgSelfEducation in the interface language
 };
 
 // What the window must do after a tick, in this order.
