@@ -221,7 +221,7 @@ void CDayledgerDlg::ConnectControls() {
     }
     if (m_workList != nullptr) {
         connect(m_workList, &QTreeWidget::itemSelectionChanged, this,
-                [this] { m_state->OnWorkListClicked(); });
+                [this] { m_state->OnWorkListSelectionChanged(); });
         connect(m_workList, &QTreeWidget::customContextMenuRequested, this,
                 &CDayledgerDlg::OnWorkListContextMenu);
     }
@@ -258,7 +258,7 @@ void CDayledgerDlg::OnTick() {
         StartupTrace::TrayShown();
         m_traceStartup = false;
     }
-    m_state->OnTick(m_idleQuery ? m_idleQuery() : -1, registered);
+    m_state->OnTick(m_idleQuery ? m_idleQuery() : -1);
 }
 
 void CDayledgerDlg::OnTrayCommand(int command) {
@@ -291,7 +291,7 @@ void CDayledgerDlg::OnEndSession() {
 }
 
 void CDayledgerDlg::OnWorkListContextMenu(const QPoint& pos) {
-    m_state->OnWorkListClicked();
+    m_state->OnWorkListSelectionChanged();
     const ContextMenuItems items = m_state->OnContextMenu();
     const DlMenu* resource = FindMenu(kIdrWorkListMenu);
     if (!items.show || resource == nullptr) {

@@ -121,7 +121,7 @@ protected:
         for (int i = 0; i < seconds && !m_view.ended; ++i) {
             m_clock.Advance(1);
             if (m_view.timerRunning) {
-                m_state->OnTick(idle, true);
+                m_state->OnTick(idle);
             }
             RunQueued();
         }
@@ -299,13 +299,13 @@ TEST_F(DayledgerStateTest, RemoveTakesExactlyTheSelectedRows) {
     StartLater(log);
 
     m_view.selected = {1, 5};
-    m_state->OnWorkListClicked();
+    m_state->OnWorkListSelectionChanged();
     EXPECT_FALSE(m_view.controls.remove) << "the end-of-work row is selected";
     m_state->OnRemove();
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());
 
     m_view.selected = {1, 3};
-    m_state->OnWorkListClicked();
+    m_state->OnWorkListSelectionChanged();
     EXPECT_TRUE(m_view.controls.remove);
     EXPECT_FALSE(m_view.controls.edit);
     m_boxes.Script(MessageAnswer::Yes);
@@ -340,7 +340,7 @@ TEST_F(DayledgerStateTest, CommandsAreOfferedOnlyForDialogsThatAreThere) {
         for (const DialogKind kind : row.missing) {
             m_dialogs.SetAvailable(kind, false);
         }
-        m_state->OnWorkListClicked();
+        m_state->OnWorkListSelectionChanged();
         EXPECT_EQ(m_view.controls.edit, row.edit);
         EXPECT_EQ(m_view.controls.tasks, row.tasks);
         EXPECT_EQ(m_view.controls.report, row.report);
@@ -348,7 +348,7 @@ TEST_F(DayledgerStateTest, CommandsAreOfferedOnlyForDialogsThatAreThere) {
     }
     // The edit dialog there, but two rows chosen: no edit.
     m_view.selected = {0, 1};
-    m_state->OnWorkListClicked();
+    m_state->OnWorkListSelectionChanged();
     EXPECT_FALSE(m_view.controls.edit);
 }
 
@@ -476,7 +476,7 @@ TEST_F(DayledgerStateTest, UnreadableStoreAtStartIsToldAndNothingWritten) {
     EXPECT_FALSE(m_view.timerRunning);
     EXPECT_TRUE(m_state->StoreUnusable());
     // Whatever else comes before the process ends writes nothing.
-    m_state->OnTick(0, true);
+    m_state->OnTick(0);
     m_state->OnExit();
     m_state->OnEndSession();
     m_state->OnDestroy();
@@ -587,7 +587,7 @@ TEST_F(DayledgerStateTest, InactivityOnANonWorkTaskTellsTheLastActivityTime) {
                 Entry("Ending of work", Morning() - 600, kTaskNonWork)});
     ASSERT_NE(m_state->CurrentTask(), nullptr);
     m_clock.Set(LocalTime(2010, 3, 12, 13, 15, 0) - 1);
-    m_state->OnTick(CMonitors::kIdleThresholdMs, true);
+    m_state->OnTick(CMonitors::kIdleThresholdMs);
     EXPECT_FALSE(m_view.timerRunning);
     ASSERT_EQ(m_view.queued, (std::vector<FakeMainView::Queued>{FakeMainView::Queued::ShowMainWindow}));
     RunQueued();
@@ -607,7 +607,7 @@ TEST_F(DayledgerStateTest, InactivityWhileABoxIsOpenWaitsForTheTray) {
     public:
         explicit TickingBoxes(CDayledgerState*& state) : m_state(state) {}
         MessageAnswer Ask(const std::string&, MessageButtons, MessageIcon) override {
-            m_state->OnTick(CMonitors::kIdleThresholdMs, true);
+            m_state->OnTick(CMonitors::kIdleThresholdMs);
             return MessageAnswer::Ok;
         }
         CDayledgerState*& m_state;

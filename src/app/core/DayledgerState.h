@@ -22,12 +22,13 @@ public:
     void Initialise(const StartOptions& options) { m_start.Run(options); }
 
     // Timer 1. The window keeps its tray icon registered before calling this.
-    void OnTick(int32_t idleMs, bool trayRegistered) { m_timer.OnTick(idleMs, trayRegistered); }
+    void OnTick(int32_t idleMs) { m_timer.OnTick(idleMs); }
 
     // Day view.
     void OnDaySelected(int selection) { m_dayView.OnDaySelected(selection); }
     void OnPickerClosed() { m_dayView.OnPickerClosed(); }
-    void OnWorkListClicked() { m_dayView.OnSelectionChanged(); }
+    // The work list's selection changed: the buttons follow it.
+    void OnWorkListSelectionChanged() { m_dayView.OnSelectionChanged(); }
     void RefreshTotals() { m_dayView.RefreshTotals(); }
 
     // Commands.

@@ -42,7 +42,6 @@ bool CMonitors::DayChangedSince(TimeValue now) const {
 
 TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& view) {
     TickResult result;
-    result.retryTray = !view.trayRegistered;
 
     if (DayChangedSince(now)) {
         result.dayChanged = true;
@@ -72,13 +71,13 @@ TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& vie
     if (!view.modal) {
         if (view.todayLogSize < 2 && WholeMinutes(m_lastReminderTime, now) > kReminderMinutes) {
             m_lastReminderTime = now;
-            result.taskReminder = 1;
+            result.taskReminder = TaskReminder::NoTask;
         }
         if (view.hasCurrentTask && view.currentPredefined &&
             WholeMinutes(m_lastReminderTime, now) > kReminderMinutes &&
-            (view.currentType == 2 || view.currentTitle == view.selfEducationTitle)) {
+            (view.currentType == kTaskOverhead || view.currentTitle == view.selfEducationTitle)) {
             m_lastReminderTime = now;
-            result.taskReminder = 0;
+            result.taskReminder = TaskReminder::LongTask;
         }
         if (m_reportArmed && m_reportRemindType > 0) {
             ++m_reportCounter;

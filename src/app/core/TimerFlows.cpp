@@ -3,12 +3,11 @@
 #include "MessageIds.h"
 #include "Records.h"
 
-void CTimerFlows::OnTick(int32_t idleMs, bool trayRegistered) {
+void CTimerFlows::OnTick(int32_t idleMs) {
     if (m_context.ended || !m_context.loaded) {
         return;
     }
     MonitorView monitorView;
-    monitorView.trayRegistered = trayRegistered;
     monitorView.modal = m_context.modal;
     monitorView.todayLogSize = static_cast<int>(m_context.run.todayLog.size());
     if (const CTask* current = m_context.CurrentTask()) {
@@ -36,8 +35,8 @@ void CTimerFlows::OnTick(int32_t idleMs, bool trayRegistered) {
     if (m_context.notices.QueueNotice(m_context.modal)) {
         m_context.view.QueueStoreWriteFailure();
     }
-    if (result.taskReminder >= 0) {
-        m_context.view.QueueTaskReminder(result.taskReminder == 1);
+    if (result.taskReminder != TaskReminder::None) {
+        m_context.view.QueueTaskReminder(result.taskReminder == TaskReminder::NoTask);
     }
     if (result.reportReminder) {
         m_context.view.QueueReportReminder();

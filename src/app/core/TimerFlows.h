@@ -11,7 +11,7 @@ public:
     CTimerFlows(StateContext& context, CDayView& dayView) : m_context(context), m_dayView(dayView) {}
 
     // Timer 1. The window keeps its tray icon registered before calling this.
-    void OnTick(int32_t idleMs, bool trayRegistered);
+    void OnTick(int32_t idleMs);
     void OnShowMainWindow();
 
     // Queued handlers.
