@@ -352,42 +352,42 @@ TEST_F(DayledgerStateTest, CommandsAreOfferedOnlyForDialogsThatAreThere) {
     EXPECT_FALSE(m_view.controls.edit);
 }
 
-TEST_F(DayledgerStateTest, AnotherDayIsReadOnlyUnlessAllowed) {
-    struct Row {
-        const char* name;
-        bool allow;
-        bool removed;
-        bool splitOffered;
-    };
-    for (const Row& row :
-         {Row{"not allowed", false, false, false}, Row{"allowed by hand", true, true, true}}) {
-        TearDown();
-        SetUp();
-        m_boxes.Clear();
-        m_view = FakeMainView();
-        StoreDay({Entry("A", Morning() - 86400 - 7200), Entry("B", Morning() - 86400 - 3600),
-                  Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
-        if (row.allow) {
-            WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
-        }
-        StartLater(
-            {Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
-        m_state->OnDaySelected(1);
-        m_view.selected = {0};
-        EXPECT_EQ(m_state->OnContextMenu().split, row.splitOffered) << row.name;
-        EXPECT_EQ(m_view.controls.remove, row.allow) << row.name;
-        if (row.allow) {
-            m_boxes.Script(MessageAnswer::Yes);
-        }
-        m_state->OnRemove();
-        WorkLog stored;
-        m_state->OnDaySelected(0); // leaving the day writes it back
-        LoadDayLog(Morning() - 86400, stored);
-        EXPECT_EQ(Titles(stored), row.removed ? (std::vector<std::string>{"B", "Ending of work"})
-                                              : (std::vector<std::string>{"A", "B", "Ending of work"}))
-            << row.name;
+struct EditAnyDayRow {
+    const char* name;
+    bool allow;
+    bool removed;
+    bool splitOffered;
+};
+
+class AnotherDayTest : public DayledgerStateTest, public ::testing::WithParamInterface<EditAnyDayRow> {};
+
+TEST_P(AnotherDayTest, IsReadOnlyUnlessAllowed) {
+    const EditAnyDayRow& row = GetParam();
+    StoreDay({Entry("A", Morning() - 86400 - 7200), Entry("B", Morning() - 86400 - 3600),
+              Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
+    if (row.allow) {
+        WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
     }
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnDaySelected(1);
+    m_view.selected = {0};
+    EXPECT_EQ(m_state->OnContextMenu().split, row.splitOffered);
+    EXPECT_EQ(m_view.controls.remove, row.allow);
+    if (row.allow) {
+        m_boxes.Script(MessageAnswer::Yes);
+    }
+    m_state->OnRemove();
+    WorkLog stored;
+    m_state->OnDaySelected(0); // leaving the day writes it back
+    LoadDayLog(Morning() - 86400, stored);
+    EXPECT_EQ(Titles(stored), row.removed ? (std::vector<std::string>{"B", "Ending of work"})
+                                          : (std::vector<std::string>{"A", "B", "Ending of work"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnotherDayTest,
+                         ::testing::Values(EditAnyDayRow{"NotAllowed", false, false, false},
+                                           EditAnyDayRow{"AllowedByHand", true, true, true}),
+                         [](const ::testing::TestParamInfo<EditAnyDayRow>& info) { return info.param.name; });
 
 TEST_F(DayledgerStateTest, SplitInsertsAZeroLengthCopyAndSavesTheDay) {
     StartLater({Entry("Coding", Morning() - 3600, kTaskWork, "bug 12"),
@@ -789,52 +789,53 @@ TEST_F(DayledgerStateTest, AClockSetBackHoursKeepsTheDayInOrderAndItsTotals) {
     EXPECT_EQ(m_view.totals, "Work: 01 hr 00 min,  Non-work: 00 hr 45 min,  Overtime: 00 hr 00 min");
 }
 
-TEST_F(DayledgerStateTest, AClockSetBackADayKeepsTheStoredDayOnFirstLaunch) {
-    // Friday was stored in full; the clock now says Friday 09:00 again, though
-    // the last run was on Saturday: the start is the "first of the day".
-    const WorkLog friday = {Entry("Coding", Morning() - 3600), Entry("Review", Morning() + 1800),
-                            Entry("Dinner", Morning() + 3 * 3600, kTaskNonWork),
-                            Entry("Ending of work", Morning() + 8 * 3600, kTaskNonWork)};
-    const TimeValue evening = Morning() + 8 * 3600;
-    struct Row {
-        const char* name;
-        MessageAnswer answer;
-        std::vector<std::string> titles;
-        std::vector<TimeValue> starts;
-    };
-    const Row rows[] = {
-        {"Yes: Overtime after the stored entries",
-         MessageAnswer::Yes,
-         {"Coding", "Review", "Dinner", "Overtime", "Ending of work"},
-         {friday[0].GetStart(), friday[1].GetStart(), friday[2].GetStart(), evening, evening}},
-        {"No: the stored entries, closed again",
-         MessageAnswer::No,
-         {"Coding", "Review", "Dinner", "Ending of work"},
-         {friday[0].GetStart(), friday[1].GetStart(), friday[2].GetStart(), evening}},
-    };
-    for (const Row& row : rows) {
-        TearDown();
-        SetUp();
-        m_boxes.Clear();
-        m_view = FakeMainView();
-        m_clock.Set(Morning());
-        DeleteStoreKey("WorkDone"); // the row before left its day behind
-        StoreDay(friday);
-        StoreLastRun(Morning() + 86400);
-        m_boxes.Script(row.answer);
-        Start();
-        ASSERT_FALSE(m_boxes.ShownBoxes().empty()) << row.name;
-        EXPECT_EQ(m_boxes.ShownBoxes()[0].text.rfind("The Dayledger is launched first time today.", 0), 0u)
-            << row.name;
-        RunQueued();
-        Tick(61); // a periodic save
-        EXPECT_EQ(Titles(StoredToday()), row.titles) << row.name;
-        EXPECT_EQ(Starts(StoredToday()), row.starts) << row.name;
-        EXPECT_EQ(m_view.rows.size(), row.titles.size()) << row.name;
-        EXPECT_EQ(m_view.totals, "Work: 04 hr 00 min,  Non-work: 05 hr 00 min,  Overtime: 00 hr 00 min")
-            << row.name;
+// Friday was stored in full; the clock now says Friday 09:00 again, though
+// the last run was on Saturday: the start is the "first of the day".
+struct ClockSetBackRow {
+    const char* name;
+    MessageAnswer answer;
+    std::vector<std::string> titles;
+    std::vector<Duration> startsAfterMorning;
+};
+
+class ClockSetBackADayTest : public DayledgerStateTest,
+                             public ::testing::WithParamInterface<ClockSetBackRow> {};
+
+TEST_P(ClockSetBackADayTest, KeepsTheStoredDayOnFirstLaunch) {
+    const ClockSetBackRow& row = GetParam();
+    StoreDay({Entry("Coding", Morning() - 3600), Entry("Review", Morning() + 1800),
+              Entry("Dinner", Morning() + 3 * 3600, kTaskNonWork),
+              Entry("Ending of work", Morning() + 8 * 3600, kTaskNonWork)});
+    StoreLastRun(Morning() + 86400);
+    m_boxes.Script(row.answer);
+    Start();
+    ASSERT_FALSE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].text.rfind("The Dayledger is launched first time today.", 0), 0u);
+    RunQueued();
+    Tick(61); // a periodic save
+    std::vector<TimeValue> starts;
+    for (const Duration offset : row.startsAfterMorning) {
+        starts.push_back(Morning() + offset);
     }
+    EXPECT_EQ(Titles(StoredToday()), row.titles);
+    EXPECT_EQ(Starts(StoredToday()), starts);
+    EXPECT_EQ(m_view.rows.size(), row.titles.size());
+    EXPECT_EQ(m_view.totals, "Work: 04 hr 00 min,  Non-work: 05 hr 00 min,  Overtime: 00 hr 00 min");
 }
+
+constexpr Duration kEvening = 8 * 3600;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClockSetBackADayTest,
+    ::testing::Values(ClockSetBackRow{"YesOvertimeAfterTheStoredEntries",
+                                      MessageAnswer::Yes,
+                                      {"Coding", "Review", "Dinner", "Overtime", "Ending of work"},
+                                      {-3600, 1800, 3 * 3600, kEvening, kEvening}},
+                      ClockSetBackRow{"NoTheStoredEntriesClosedAgain",
+                                      MessageAnswer::No,
+                                      {"Coding", "Review", "Dinner", "Ending of work"},
+                                      {-3600, 1800, 3 * 3600, kEvening}}),
+    [](const ::testing::TestParamInfo<ClockSetBackRow>& info) { return info.param.name; });
 
 TEST_F(DayledgerStateTest, AfterAKillRightAfterASwitchTheNewTaskIsCurrent) {
     WriteStoreText("CurTask", "Name", "Overtime", false);
