@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "ControlIds.h"
+#include "MessageIds.h"
 #include "ProgramIcons.h"
 #include "Records.h"
 #include "Resources.h"
@@ -55,16 +56,23 @@ constexpr ControlAnchors kAnchors[] = {
 };
 
 constexpr ControlTip kTips[] = {
-    {kIdcMainDaySelector, 2085}, {kIdcMainTotals, 2086}, {kIdcMainDayPicker, 2087},
-    {kIdcMainTaskCombo, 2088},   {kIdcMainSelect, 2089}, {kIdcMainWorkList, 2090},
-    {kIdcMainTasks, 2091},       {kIdcMainEdit, 2092},   {kIdcMainRemove, 2093},
-    {kIdcMainCopy, 2094},        {kIdOk, 2095},
+    {kIdcMainDaySelector, kMsgTipDaySelector},
+    {kIdcMainTotals, kMsgTipTotals},
+    {kIdcMainDayPicker, kMsgTipDayPicker},
+    {kIdcMainTaskCombo, kMsgTipTaskCombo},
+    {kIdcMainSelect, kMsgTipSelect},
+    {kIdcMainWorkList, kMsgTipWorkList},
+    {kIdcMainTasks, kMsgTipTasks},
+    {kIdcMainEdit, kMsgTipEdit},
+    {kIdcMainRemove, kMsgTipRemove},
+    {kIdcMainCopy, kMsgTipCopy},
+    {kIdOk, kMsgTipMainClose},
 };
 
-constexpr int kColumnTitles[] = {2115, 2116, 2117, 2118};
+constexpr int kColumnTitles[] = {kMsgColumnTitle, kMsgColumnBeginning, kMsgColumnDuration,
+                                 kMsgColumnComments};
 constexpr int kMinimumWidth = 390;
 constexpr int kMinimumHeight = 336;
-constexpr int kAboutMessage = 2001;
 
 // Show commands as the stored placement knows them.
 constexpr int32_t kShowNormal = 1;
@@ -86,8 +94,7 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs
         m_qtDialogs = std::make_unique<QtDialogs>(this);
         dialogs = m_qtDialogs.get();
     }
-    m_dialogs = dialogs;
-    m_state = std::make_unique<CDayledgerState>(*this, *boxes);
+    m_state = std::make_unique<CDayledgerState>(*this, *boxes, *dialogs);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
     BuildControls();
@@ -134,12 +141,11 @@ void CDayledgerDlg::BuildControls() {
         m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         m_picker->calendarWidget()->installEventFilter(this);
     }
-    // A dialog this version lacks leaves its button greyed out.
-    if (QPushButton* tasks = Button(kIdcMainTasks)) {
-        tasks->setEnabled(m_dialogs->IsAvailable(DialogKind::TaskList));
-    }
-    if (QPushButton* edit = Button(kIdcMainEdit)) {
-        edit->setEnabled(false); // until a row is selected
+    // Greyed out until the state says which commands there are.
+    for (const int id : {kIdcMainTasks, kIdcMainEdit}) {
+        if (QPushButton* button = Button(id)) {
+            button->setEnabled(false);
+        }
     }
 
     AddToolTips(kTips);
@@ -152,7 +158,7 @@ void CDayledgerDlg::BuildMenu() {
     // Stands in for the window's system menu: About, and the language switch
     // when the English module is there.
     QMenu* menu = m_menuBar->addMenu(windowTitle());
-    const std::string about = GetMessageText(kAboutMessage);
+    const std::string about = GetMessageText(kMsgAbout);
     if (!about.empty()) {
         QAction* action = menu->addAction(ToQString(about));
         connect(action, &QAction::triggered, this, [this] { m_state->OnAbout(); });
@@ -215,7 +221,7 @@ void CDayledgerDlg::ConnectControls() {
     }
     if (m_workList != nullptr) {
         connect(m_workList, &QTreeWidget::itemSelectionChanged, this,
-                [this] { m_state->OnWorkListClicked(); });
+                [this] { m_state->OnWorkListSelectionChanged(); });
         connect(m_workList, &QTreeWidget::customContextMenuRequested, this,
                 &CDayledgerDlg::OnWorkListContextMenu);
     }
@@ -252,7 +258,7 @@ void CDayledgerDlg::OnTick() {
         StartupTrace::TrayShown();
         m_traceStartup = false;
     }
-    m_state->OnTick(m_idleQuery ? m_idleQuery() : -1, registered);
+    m_state->OnTick(m_idleQuery ? m_idleQuery() : -1);
 }
 
 void CDayledgerDlg::OnTrayCommand(int command) {
@@ -285,7 +291,7 @@ void CDayledgerDlg::OnEndSession() {
 }
 
 void CDayledgerDlg::OnWorkListContextMenu(const QPoint& pos) {
-    m_state->OnWorkListClicked();
+    m_state->OnWorkListSelectionChanged();
     const ContextMenuItems items = m_state->OnContextMenu();
     const DlMenu* resource = FindMenu(kIdrWorkListMenu);
     if (!items.show || resource == nullptr) {
@@ -436,14 +442,27 @@ void CDayledgerDlg::EnableControls(const ControlStates& states) {
     if (QPushButton* select = Button(kIdcMainSelect)) {
         select->setEnabled(states.select);
     }
+    if (QPushButton* tasks = Button(kIdcMainTasks)) {
+        tasks->setEnabled(states.tasks);
+    }
     if (QPushButton* edit = Button(kIdcMainEdit)) {
-        edit->setEnabled(states.edit && m_dialogs->IsAvailable(DialogKind::EditEntry));
+        edit->setEnabled(states.edit);
     }
     if (QPushButton* remove = Button(kIdcMainRemove)) {
         remove->setEnabled(states.remove);
     }
     if (m_picker != nullptr) {
         m_picker->setEnabled(states.picker);
+    }
+    m_trayDisabled.clear();
+    if (!states.report) {
+        m_trayDisabled.insert(kIdmReport);
+    }
+    if (!states.options) {
+        m_trayDisabled.insert(kIdmOptions);
+    }
+    if (m_tray) {
+        m_tray->SetDisabledCommands(m_trayDisabled);
     }
 }
 
@@ -586,14 +605,7 @@ void CDayledgerDlg::UpdateTray(const std::vector<std::string>& titles, int curre
     m_tray = std::make_unique<CSystemTray>();
     m_tray->SetBusyQuery([this] { return m_state->IsBusy(); });
     m_tray->SetCommandHandler([this](int command) { OnTrayCommand(command); });
-    std::set<int> unavailable;
-    if (!m_dialogs->IsAvailable(DialogKind::Report)) {
-        unavailable.insert(kIdmReport);
-    }
-    if (!m_dialogs->IsAvailable(DialogKind::Options)) {
-        unavailable.insert(kIdmOptions);
-    }
-    m_tray->SetDisabledCommands(unavailable);
+    m_tray->SetDisabledCommands(m_trayDisabled);
     m_tray->Update(titles, current);
     if (m_tray->Create(QStringLiteral("Dayledger"), LoadProgramIcon(kSmallIconId), kIdrTrayMenu) &&
         StartupTrace::Enabled()) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 class CAboutDlg;
 class CSystemTray;
@@ -116,7 +117,6 @@ private:
 
     std::unique_ptr<QtMessageBoxes> m_qtBoxes;
     std::unique_ptr<QtDialogs> m_qtDialogs;
-    IDialogs* m_dialogs = nullptr;
     std::unique_ptr<CDayledgerState> m_state;
     IdleQuery m_idleQuery;
     QWidget* m_client = nullptr;
@@ -129,6 +129,7 @@ private:
     QAction* m_englishAction = nullptr;
     QAction* m_russianAction = nullptr;
     std::unique_ptr<CSystemTray> m_tray;
+    std::set<int> m_trayDisabled; // tray commands greyed out, as the state last said
     QPointer<CAboutDlg> m_about;
     QTimer m_timer;
     TimeValue m_pickerTime = 0; // time of day the picker's date carries

@@ -1,5 +1,6 @@
 #include "Task.h"
 
+#include "MessageIds.h"
 #include "MessageSource.h"
 #include "TimeText.h"
 
@@ -81,7 +82,7 @@ void CTask::SetOutOfWorkplace(bool outOfWorkplace) {
 }
 
 bool CTask::IsEndOfWork() const {
-    const std::string endOfWork = LoadMessage(2009);
+    const std::string endOfWork = LoadMessage(kMsgEndOfWork);
     // Without message texts nothing is an end-of-work entry, not every untitled one.
     return !endOfWork.empty() && m_title == endOfWork;
 }

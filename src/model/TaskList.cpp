@@ -1,5 +1,6 @@
 #include "TaskList.h"
 
+#include "MessageIds.h"
 #include "MessageSource.h"
 #include "TextCodec.h"
 
@@ -16,8 +17,12 @@ struct PredefinedTask {
 };
 
 const PredefinedTask kPredefinedTasks[] = {
-    {2010, kTaskOverhead, 2011}, {2014, kTaskNonWork, 0}, {2012, kTaskNonWork, 2013},
-    {2015, kTaskWork, 2016},     {2017, kTaskWork, 2018}, {2019, kTaskOutOfWorkplace, 2020},
+    {kMsgOvertime, kTaskOverhead, kMsgOvertimeComments},
+    {kMsgDinner, kTaskNonWork, 0},
+    {kMsgFreeTime, kTaskNonWork, kMsgFreeTimeComments},
+    {kMsgSelfEducation, kTaskWork, kMsgSelfEducationComments},
+    {kMsgTechnicalSupport, kTaskWork, kMsgTechnicalSupportComments},
+    {kMsgDiscussion, kTaskOutOfWorkplace, kMsgDiscussionComments},
 };
 
 TaskListItems GetItems(const TaskList* list, const CTask* current, bool withStart) {
@@ -31,7 +36,8 @@ TaskListItems GetItems(const TaskList* list, const CTask* current, bool withStar
         std::string text = task.GetDisplayTitle();
         if (static_cast<int>(i) == currentIndex) {
             if (withStart) {
-                text = "==> " + text + " (" + LoadMessage(2107) + " " + task.GetStartText() + ") ";
+                text =
+                    "==> " + text + " (" + LoadMessage(kMsgBeginningShort) + " " + task.GetStartText() + ") ";
             } else {
                 text = "==> " + text;
             }
@@ -142,19 +148,19 @@ TaskList BuildCatalogue(const TaskList& userTasks) {
 TitleCheck CheckUserTaskTitle(const std::string& typedTitle, const TaskList& catalogue) {
     TitleCheck check;
     check.title = NormalizeSpaces(typedTitle);
-    const std::string endOfWork = LoadMessage(2009);
+    const std::string endOfWork = LoadMessage(kMsgEndOfWork);
     if (check.title.empty()) {
-        check.messageId = 2021;
-        check.message = LoadMessage(2021);
+        check.messageId = kMsgTitleEmpty;
+        check.message = LoadMessage(kMsgTitleEmpty);
     } else if (check.title.front() == '*') {
-        check.messageId = 2022;
-        check.message = LoadMessage(2022);
+        check.messageId = kMsgTitleStar;
+        check.message = LoadMessage(kMsgTitleStar);
     } else if (EqualsIgnoreCase(check.title, endOfWork)) {
-        check.messageId = 2023;
-        check.message = FormatText(LoadMessage(2023).c_str(), endOfWork.c_str());
+        check.messageId = kMsgTitleReserved;
+        check.message = FormatText(LoadMessage(kMsgTitleReserved).c_str(), endOfWork.c_str());
     } else if (FindTaskByTitle(catalogue, check.title) != nullptr) {
-        check.messageId = 2024;
-        check.message = LoadMessage(2024);
+        check.messageId = kMsgTitleExists;
+        check.message = LoadMessage(kMsgTitleExists);
     }
     return check;
 }

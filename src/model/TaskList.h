@@ -35,7 +35,7 @@ TaskList BuildCatalogue(const TaskList& userTasks);
 // Outcome of the user title rules: messageId 0 when the title may be used.
 struct TitleCheck {
     std::string title; // the normalised title
-    int messageId = 0; // 2021, 2022, 2023 or 2024
+    int messageId = 0; // kMsgTitleEmpty, kMsgTitleStar, kMsgTitleReserved or kMsgTitleExists
     std::string message;
     bool IsValid() const { return messageId == 0; }
 };

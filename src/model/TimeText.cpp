@@ -1,5 +1,6 @@
 #include "TimeText.h"
 
+#include "MessageIds.h"
 #include "MessageSource.h"
 
 #include <cstdio>
@@ -184,17 +185,17 @@ std::string GetStartText(TimeValue time) {
 std::string GetRelativeDayText(TimeValue time) {
     const TimeValue now = Now();
     if (IsSameDay(time, now)) {
-        return LoadMessage(2108);
+        return LoadMessage(kMsgTodayLower);
     }
     // The days before are calendar days: in the first hour after the spring
     // change, now - 86400 already lies two dates back.
     CalendarFields today;
     GetLocalFields(now, today);
     if (IsSameDay(time, MakeTimeValue(today.year, today.month, today.day - 1, 12))) {
-        return LoadMessage(2109) + " (" + GetDateText(time) + ")";
+        return LoadMessage(kMsgYesterdayLower) + " (" + GetDateText(time) + ")";
     }
     if (IsSameDay(time, MakeTimeValue(today.year, today.month, today.day - 2, 12))) {
-        return LoadMessage(2110) + " (" + GetDateText(time) + ")";
+        return LoadMessage(kMsgDayBeforeYesterdayLower) + " (" + GetDateText(time) + ")";
     }
     return GetDateText(time);
 }

@@ -1,5 +1,6 @@
 #include "Totals.h"
 
+#include "MessageIds.h"
 #include "MessageSource.h"
 #include "TimeText.h"
 
@@ -8,7 +9,7 @@ namespace {
 // Whole-hour texts of the period summary: hours are not wrapped at a day.
 std::string GetPeriodTotalText(Duration total) {
     const long long minutes = total / 60;
-    return FormatText(LoadMessage(2121).c_str(), static_cast<int>(minutes / 60),
+    return FormatText(LoadMessage(kMsgPeriodDuration).c_str(), static_cast<int>(minutes / 60),
                       static_cast<int>(minutes % 60));
 }
 
@@ -37,8 +38,8 @@ DayTotals GetDayTotals(const WorkLog& log) {
 
 std::string GetDayTotalsText(const WorkLog& log) {
     const DayTotals totals = GetDayTotals(log);
-    const std::string pattern = LoadMessage(2119);
-    return FormatText(LoadMessage(2120).c_str(), FormatDuration(totals.work, pattern).c_str(),
+    const std::string pattern = LoadMessage(kMsgDayDurationPattern);
+    return FormatText(LoadMessage(kMsgTotals).c_str(), FormatDuration(totals.work, pattern).c_str(),
                       FormatDuration(totals.nonWork, pattern).c_str(),
                       FormatDuration(totals.overhead, pattern).c_str());
 }
@@ -78,7 +79,7 @@ std::string GetPeriodSummaryText(TimeValue first, TimeValue last, const IDayLogS
         return std::string();
     }
     const DayTotals totals = GetPeriodTotals(first, last, source);
-    return FormatText(LoadMessage(2120).c_str(), GetPeriodTotalText(totals.work).c_str(),
+    return FormatText(LoadMessage(kMsgTotals).c_str(), GetPeriodTotalText(totals.work).c_str(),
                       GetPeriodTotalText(totals.nonWork).c_str(),
                       GetPeriodTotalText(totals.overhead).c_str());
 }

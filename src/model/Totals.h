@@ -21,10 +21,10 @@ public:
 };
 
 DayTotals GetDayTotals(const WorkLog& log);
-// Message 2120 filled with the three totals, each as message 2119 (hours within a day).
+// kMsgTotals filled with the three totals, each as kMsgDayDurationPattern (hours within a day).
 std::string GetDayTotalsText(const WorkLog& log);
 
 // Totals of every calendar day from first's to last's, as the source holds them.
 DayTotals GetPeriodTotals(TimeValue first, TimeValue last, const IDayLogSource& source);
-// Message 2120 filled with message 2121 texts (whole hours, not wrapped); empty when last < first.
+// kMsgTotals filled with kMsgPeriodDuration texts (whole hours, not wrapped); empty when last < first.
 std::string GetPeriodSummaryText(TimeValue first, TimeValue last, const IDayLogSource& source);

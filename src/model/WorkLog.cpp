@@ -1,5 +1,6 @@
 #include "WorkLog.h"
 
+#include "MessageIds.h"
 #include "MessageSource.h"
 #include "TimeText.h"
 
@@ -36,7 +37,7 @@ void StartNowNotBefore(CTask& entry, TimeValue end) {
 } // namespace
 
 CTask MakeEndOfWorkEntry() {
-    return CTask(1, std::string(), LoadMessage(2009), std::string(), kTaskNonWork, Now());
+    return CTask(1, std::string(), LoadMessage(kMsgEndOfWork), std::string(), kTaskNonWork, Now());
 }
 
 void RemoveEndOfWork(WorkLog& log) {
@@ -85,7 +86,8 @@ bool IsAlreadyCurrent(const WorkLog& log, const CTask& task) {
 }
 
 bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm) {
-    if (confirm != nullptr && IsAlreadyCurrent(log, task) && !confirm->AskYesNo(2008, LoadMessage(2008))) {
+    if (confirm != nullptr && IsAlreadyCurrent(log, task) &&
+        !confirm->AskYesNo(kMsgAlreadyCurrent, LoadMessage(kMsgAlreadyCurrent))) {
         return false;
     }
     // Copy first: the task may be an entry of this very log.
@@ -117,7 +119,8 @@ bool SplitEntry(WorkLog& log, int k, IConfirm& confirm) {
     if (entry == nullptr || next == nullptr || entry->IsEndOfWork()) {
         return false;
     }
-    if (!confirm.AskYesNo(2006, FormatText(LoadMessage(2006).c_str(), entry->m_title.c_str()))) {
+    if (!confirm.AskYesNo(kMsgSplitEntry,
+                          FormatText(LoadMessage(kMsgSplitEntry).c_str(), entry->m_title.c_str()))) {
         return false;
     }
     CTask second(*entry);
@@ -145,7 +148,7 @@ bool RemoveEntries(WorkLog& log, const std::vector<int>& indices, bool isToday, 
     if (rows.back() == static_cast<int>(log.size()) - 1 && log.back().IsEndOfWork()) {
         return false;
     }
-    if (!confirm.AskYesNo(2007, LoadMessage(2007))) {
+    if (!confirm.AskYesNo(kMsgRemoveEntries, LoadMessage(kMsgRemoveEntries))) {
         return false;
     }
     int removed = 0;
@@ -167,11 +170,12 @@ EntryStartCheck CheckEntryStart(const WorkLog& log, int k, TimeValue newStart) {
     const CTask* previous = GetTaskAt(log, k - 1);
     const CTask* next = GetTaskAt(log, k + 1);
     if (previous != nullptr && start < previous->GetStart()) {
-        check.messageId = 2026;
-        check.message = FormatText(LoadMessage(2026).c_str(), previous->GetStartText().c_str());
+        check.messageId = kMsgStartBeforePrevious;
+        check.message =
+            FormatText(LoadMessage(kMsgStartBeforePrevious).c_str(), previous->GetStartText().c_str());
     } else if (next != nullptr && start > next->GetStart()) {
-        check.messageId = 2027;
-        check.message = FormatText(LoadMessage(2027).c_str(), next->GetStartText().c_str());
+        check.messageId = kMsgStartAfterNext;
+        check.message = FormatText(LoadMessage(kMsgStartAfterNext).c_str(), next->GetStartText().c_str());
     }
     return check;
 }

@@ -19,7 +19,7 @@ public:
     virtual bool AskYesNo(int messageId, const std::string& text) = 0;
 };
 
-// Predefined, type non-work, title of message 2009, start now.
+// Predefined, type non-work, title of kMsgEndOfWork, start now.
 CTask MakeEndOfWorkEntry();
 void RemoveEndOfWork(WorkLog& log);
 // The operations below that start an entry "now" (a switch, the closing
@@ -32,10 +32,10 @@ void RefreshEndOfWork(WorkLog& log);
 
 // Entry before the closing end-of-work entry, or -1.
 int GetCurrentEntryIndex(const WorkLog& log);
-// True when turning to `task` would add the task already running (message 2008).
+// True when turning to `task` would add the task already running (kMsgAlreadyCurrent).
 bool IsAlreadyCurrent(const WorkLog& log, const CTask& task);
 // Appends a copy of `task` starting now and closes the log again. With a
-// confirm, turning to the running task is asked first (2008); false on No.
+// confirm, turning to the running task is asked first (kMsgAlreadyCurrent); false on No.
 bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm = nullptr);
 
 // Looks the current task up in the catalogue from the entry before the last
@@ -43,15 +43,15 @@ bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm = nullptr);
 // `currentIndex` alone, when the log has fewer than two entries.
 bool FindCurrentTask(const WorkLog& log, TaskList& catalogue, int& currentIndex);
 
-// Splits entry k into two (the second of zero duration) after message 2006.
+// Splits entry k into two (the second of zero duration) after kMsgSplitEntry.
 bool SplitEntry(WorkLog& log, int k, IConfirm& confirm);
-// Removes the given rows after message 2007. `isToday`: the log is today's
+// Removes the given rows after kMsgRemoveEntries. `isToday`: the log is today's
 // (then it is closed again); other days need `allowEditAnyDay`.
 bool RemoveEntries(WorkLog& log, const std::vector<int>& indices, bool isToday, bool allowEditAnyDay,
                    IConfirm& confirm);
 
 // Start check of the edit dialog: messageId 0 when `newStart` fits between entry
-// k - 1 and entry k + 1, else 2026 / 2027 with the filled-in text.
+// k - 1 and entry k + 1, else kMsgStartBeforePrevious / kMsgStartAfterNext with the filled-in text.
 struct EntryStartCheck {
     int messageId = 0;
     std::string message;

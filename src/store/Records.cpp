@@ -1,5 +1,6 @@
 #include "Records.h"
 
+#include "MessageIds.h"
 #include "Store.h"
 
 #include <cstdio>
@@ -167,7 +168,7 @@ void SaveCurrentTask(const CTask* current, bool flushReg) {
 }
 
 std::string LoadCurrentTaskName() {
-    return ReadStoreText(kCurTaskKey, "Name", LoadMessage(2010));
+    return ReadStoreText(kCurTaskKey, "Name", LoadMessage(kMsgOvertime));
 }
 
 int LoadCurrentTask(TaskList& catalogue, const std::string& name) {

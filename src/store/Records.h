@@ -17,7 +17,7 @@ void LoadTaskList(TaskList& catalogue);
 
 // Current task ("CurTask"): nothing is written when there is none.
 void SaveCurrentTask(const CTask* current, bool flushReg);
-// Step one of the load, before the catalogue: the stored title (message 2010 by default).
+// Step one of the load, before the catalogue: the stored title (kMsgOvertime by default).
 std::string LoadCurrentTaskName();
 // Steps two and three: the first catalogue entry titled `name` gets the stored
 // start; its index, or -1 when the catalogue has no such task.

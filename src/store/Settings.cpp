@@ -74,8 +74,6 @@ void LoadSettings(Settings& settings, RunState& state) {
     if (settings.saveTimeType < 0 || settings.saveTimeType > 2) {
         settings.saveTimeType = 1;
     }
-    state.savePeriod = GetSavePeriod(settings.saveTimeType);
-    state.reportRemindInterval = GetReportRemindInterval(settings.reportRemindType);
     if (settings.reportRemindType == 0) {
         state.reportReminderArmed = false;
     }
@@ -85,9 +83,9 @@ void LoadSettings(Settings& settings, RunState& state) {
     settings.reportFolder = ReadStoreText(
         "Report", "Folder", IsEnglishActive() ? std::string() : DAYLEDGER_RUSSIAN_REPORT_FOLDER);
 
-    static const std::array<int32_t, 5> kWidths{20, 200, 80, 80, 500};
     for (int i = 0; i < 5; ++i) {
-        settings.columnWidths[i] = ReadStoreNumber("Window", ("CW" + std::to_string(i)).c_str(), kWidths[i]);
+        settings.columnWidths[i] =
+            ReadStoreNumber("Window", ("CW" + std::to_string(i)).c_str(), kDefaultColumnWidths[i]);
     }
     settings.minimize = ReadFlag("Window", "Minimize", true);
     settings.maximize = ReadFlag("Window", "Maximize", false);

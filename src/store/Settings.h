@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 
+// Widths of the work list's five columns when none are stored.
+constexpr std::array<int32_t, 5> kDefaultColumnWidths{20, 200, 80, 80, 500};
+
 // A remembered screen rectangle; all zero means none.
 struct Settings {
     StoredRect advTaskDialog;
@@ -21,7 +24,7 @@ struct Settings {
     bool remindOnMonday = true;
     std::string workerName;
     std::string reportFolder;
-    std::array<int32_t, 5> columnWidths{20, 200, 80, 80, 500};
+    std::array<int32_t, 5> columnWidths = kDefaultColumnWidths;
     bool minimize = true;
     bool maximize = false;
     // Main window placement: the caller puts the window's present one in before
@@ -35,8 +38,6 @@ struct Settings {
 struct RunState {
     TimeValue lastReportDate = 0;
     bool reportReminderArmed = true;
-    int savePeriod = 60;           // seconds
-    int reportRemindInterval = 60; // seconds
     TaskList catalogue;
     int currentTask = -1; // index into catalogue, -1 for none
     WorkLog todayLog;

@@ -1,4 +1,5 @@
 #include "DayledgerState.h"
+#include "FakeDialogs.h"
 #include "FakeMainView.h"
 #include "FakeMessageBoxes.h"
 #include "Records.h"
@@ -78,7 +79,7 @@ protected:
     }
     void Start(bool popup = false) {
         m_view.picker = m_clock.Get();
-        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes);
+        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes, m_dialogs);
         StartOptions options;
         options.popup = popup;
         options.englishModule = true;
@@ -120,7 +121,7 @@ protected:
         for (int i = 0; i < seconds && !m_view.ended; ++i) {
             m_clock.Advance(1);
             if (m_view.timerRunning) {
-                m_state->OnTick(idle, true);
+                m_state->OnTick(idle);
             }
             RunQueued();
         }
@@ -143,6 +144,7 @@ protected:
     ScopedFakeClock m_clock{Morning()};
     FakeMainView m_view;
     FakeMessageBoxes m_boxes;
+    FakeDialogs m_dialogs;
     std::unique_ptr<CDayledgerState> m_state;
 };
 
@@ -196,7 +198,9 @@ TEST_F(DayledgerStateTest, SecondStartShowsTodayWithTheCurrentEntryMarked) {
     EXPECT_EQ(m_view.totals, "Work: 00 hr 30 min,  Non-work: 00 hr 30 min,  Overtime: 00 hr 00 min");
     EXPECT_EQ(m_view.daySelector[0], "Today, 12.03.2010 (Friday)");
     EXPECT_EQ(m_view.daySelector[1], "Yesterday, 11.03.2010 (Thursday)");
-    EXPECT_EQ(m_view.controls, (ControlStates{true, true, false, false, false}));
+    EXPECT_EQ(
+        m_view.controls,
+        (ControlStates{.taskCombo = true, .select = true, .tasks = true, .report = true, .options = true}));
 }
 
 TEST_F(DayledgerStateTest, TotalsRefreshUpdatesTheLastTwoRowsEachMinute) {
@@ -295,13 +299,13 @@ TEST_F(DayledgerStateTest, RemoveTakesExactlyTheSelectedRows) {
     StartLater(log);
 
     m_view.selected = {1, 5};
-    m_state->OnWorkListClicked();
+    m_state->OnWorkListSelectionChanged();
     EXPECT_FALSE(m_view.controls.remove) << "the end-of-work row is selected";
     m_state->OnRemove();
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());
 
     m_view.selected = {1, 3};
-    m_state->OnWorkListClicked();
+    m_state->OnWorkListSelectionChanged();
     EXPECT_TRUE(m_view.controls.remove);
     EXPECT_FALSE(m_view.controls.edit);
     m_boxes.Script(MessageAnswer::Yes);
@@ -313,42 +317,77 @@ TEST_F(DayledgerStateTest, RemoveTakesExactlyTheSelectedRows) {
     EXPECT_EQ(StoredToday().size(), 6u);
 }
 
-TEST_F(DayledgerStateTest, AnotherDayIsReadOnlyUnlessAllowed) {
+TEST_F(DayledgerStateTest, CommandsAreOfferedOnlyForDialogsThatAreThere) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_view.selected = {0};
     struct Row {
         const char* name;
-        bool allow;
-        bool removed;
-        bool splitOffered;
+        std::vector<DialogKind> missing;
+        bool edit, tasks, report, options;
     };
-    for (const Row& row :
-         {Row{"not allowed", false, false, false}, Row{"allowed by hand", true, true, true}}) {
-        TearDown();
-        SetUp();
-        m_boxes.Clear();
-        m_view = FakeMainView();
-        StoreDay({Entry("A", Morning() - 86400 - 7200), Entry("B", Morning() - 86400 - 3600),
-                  Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
-        if (row.allow) {
-            WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
+    const Row rows[] = {
+        {"every dialog", {}, true, true, true, true},
+        {"no edit dialog", {DialogKind::EditEntry}, false, true, true, true},
+        {"no task list editor", {DialogKind::TaskList}, true, false, true, true},
+        {"no report, no options", {DialogKind::Report, DialogKind::Options}, true, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const DialogKind kind :
+             {DialogKind::EditEntry, DialogKind::TaskList, DialogKind::Report, DialogKind::Options}) {
+            m_dialogs.SetAvailable(kind, true);
         }
-        StartLater(
-            {Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
-        m_state->OnDaySelected(1);
-        m_view.selected = {0};
-        EXPECT_EQ(m_state->OnContextMenu().split, row.splitOffered) << row.name;
-        EXPECT_EQ(m_view.controls.remove, row.allow) << row.name;
-        if (row.allow) {
-            m_boxes.Script(MessageAnswer::Yes);
+        for (const DialogKind kind : row.missing) {
+            m_dialogs.SetAvailable(kind, false);
         }
-        m_state->OnRemove();
-        WorkLog stored;
-        m_state->OnDaySelected(0); // leaving the day writes it back
-        LoadDayLog(Morning() - 86400, stored);
-        EXPECT_EQ(Titles(stored), row.removed ? (std::vector<std::string>{"B", "Ending of work"})
-                                              : (std::vector<std::string>{"A", "B", "Ending of work"}))
-            << row.name;
+        m_state->OnWorkListSelectionChanged();
+        EXPECT_EQ(m_view.controls.edit, row.edit);
+        EXPECT_EQ(m_view.controls.tasks, row.tasks);
+        EXPECT_EQ(m_view.controls.report, row.report);
+        EXPECT_EQ(m_view.controls.options, row.options);
     }
+    // The edit dialog there, but two rows chosen: no edit.
+    m_view.selected = {0, 1};
+    m_state->OnWorkListSelectionChanged();
+    EXPECT_FALSE(m_view.controls.edit);
 }
+
+struct EditAnyDayRow {
+    const char* name;
+    bool allow;
+    bool removed;
+    bool splitOffered;
+};
+
+class AnotherDayTest : public DayledgerStateTest, public ::testing::WithParamInterface<EditAnyDayRow> {};
+
+TEST_P(AnotherDayTest, IsReadOnlyUnlessAllowed) {
+    const EditAnyDayRow& row = GetParam();
+    StoreDay({Entry("A", Morning() - 86400 - 7200), Entry("B", Morning() - 86400 - 3600),
+              Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
+    if (row.allow) {
+        WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
+    }
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    m_state->OnDaySelected(1);
+    m_view.selected = {0};
+    EXPECT_EQ(m_state->OnContextMenu().split, row.splitOffered);
+    EXPECT_EQ(m_view.controls.remove, row.allow);
+    if (row.allow) {
+        m_boxes.Script(MessageAnswer::Yes);
+    }
+    m_state->OnRemove();
+    WorkLog stored;
+    m_state->OnDaySelected(0); // leaving the day writes it back
+    LoadDayLog(Morning() - 86400, stored);
+    EXPECT_EQ(Titles(stored), row.removed ? (std::vector<std::string>{"B", "Ending of work"})
+                                          : (std::vector<std::string>{"A", "B", "Ending of work"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnotherDayTest,
+                         ::testing::Values(EditAnyDayRow{"NotAllowed", false, false, false},
+                                           EditAnyDayRow{"AllowedByHand", true, true, true}),
+                         [](const ::testing::TestParamInfo<EditAnyDayRow>& info) { return info.param.name; });
 
 TEST_F(DayledgerStateTest, SplitInsertsAZeroLengthCopyAndSavesTheDay) {
     StartLater({Entry("Coding", Morning() - 3600, kTaskWork, "bug 12"),
@@ -437,7 +476,7 @@ TEST_F(DayledgerStateTest, UnreadableStoreAtStartIsToldAndNothingWritten) {
     EXPECT_FALSE(m_view.timerRunning);
     EXPECT_TRUE(m_state->StoreUnusable());
     // Whatever else comes before the process ends writes nothing.
-    m_state->OnTick(0, true);
+    m_state->OnTick(0);
     m_state->OnExit();
     m_state->OnEndSession();
     m_state->OnDestroy();
@@ -548,7 +587,7 @@ TEST_F(DayledgerStateTest, InactivityOnANonWorkTaskTellsTheLastActivityTime) {
                 Entry("Ending of work", Morning() - 600, kTaskNonWork)});
     ASSERT_NE(m_state->CurrentTask(), nullptr);
     m_clock.Set(LocalTime(2010, 3, 12, 13, 15, 0) - 1);
-    m_state->OnTick(CMonitors::kIdleThresholdMs, true);
+    m_state->OnTick(CMonitors::kIdleThresholdMs);
     EXPECT_FALSE(m_view.timerRunning);
     ASSERT_EQ(m_view.queued, (std::vector<FakeMainView::Queued>{FakeMainView::Queued::ShowMainWindow}));
     RunQueued();
@@ -568,14 +607,14 @@ TEST_F(DayledgerStateTest, InactivityWhileABoxIsOpenWaitsForTheTray) {
     public:
         explicit TickingBoxes(CDayledgerState*& state) : m_state(state) {}
         MessageAnswer Ask(const std::string&, MessageButtons, MessageIcon) override {
-            m_state->OnTick(CMonitors::kIdleThresholdMs, true);
+            m_state->OnTick(CMonitors::kIdleThresholdMs);
             return MessageAnswer::Ok;
         }
         CDayledgerState*& m_state;
     };
     CDayledgerState* raw = nullptr;
     TickingBoxes boxes(raw);
-    CDayledgerState state(m_view, boxes);
+    CDayledgerState state(m_view, boxes, m_dialogs);
     raw = &state;
     StartOptions options;
     options.russian = false;
@@ -715,7 +754,7 @@ TEST_F(DayledgerStateTest, OneAbsenceIsReportedOnce) {
 TEST_F(DayledgerStateTest, AnEndBeforeTheStoreWasReadWritesNothing) {
     StoreLastRun(Morning() - 300);
     WriteStoreNumber("Options", "SaveTimeType", 2, false);
-    CDayledgerState state(m_view, m_boxes);
+    CDayledgerState state(m_view, m_boxes, m_dialogs);
     state.OnEndSession();
     state.OnExit();
     state.OnDestroy();
@@ -750,52 +789,53 @@ TEST_F(DayledgerStateTest, AClockSetBackHoursKeepsTheDayInOrderAndItsTotals) {
     EXPECT_EQ(m_view.totals, "Work: 01 hr 00 min,  Non-work: 00 hr 45 min,  Overtime: 00 hr 00 min");
 }
 
-TEST_F(DayledgerStateTest, AClockSetBackADayKeepsTheStoredDayOnFirstLaunch) {
-    // Friday was stored in full; the clock now says Friday 09:00 again, though
-    // the last run was on Saturday: the start is the "first of the day".
-    const WorkLog friday = {Entry("Coding", Morning() - 3600), Entry("Review", Morning() + 1800),
-                            Entry("Dinner", Morning() + 3 * 3600, kTaskNonWork),
-                            Entry("Ending of work", Morning() + 8 * 3600, kTaskNonWork)};
-    const TimeValue evening = Morning() + 8 * 3600;
-    struct Row {
-        const char* name;
-        MessageAnswer answer;
-        std::vector<std::string> titles;
-        std::vector<TimeValue> starts;
-    };
-    const Row rows[] = {
-        {"Yes: Overtime after the stored entries",
-         MessageAnswer::Yes,
-         {"Coding", "Review", "Dinner", "Overtime", "Ending of work"},
-         {friday[0].GetStart(), friday[1].GetStart(), friday[2].GetStart(), evening, evening}},
-        {"No: the stored entries, closed again",
-         MessageAnswer::No,
-         {"Coding", "Review", "Dinner", "Ending of work"},
-         {friday[0].GetStart(), friday[1].GetStart(), friday[2].GetStart(), evening}},
-    };
-    for (const Row& row : rows) {
-        TearDown();
-        SetUp();
-        m_boxes.Clear();
-        m_view = FakeMainView();
-        m_clock.Set(Morning());
-        DeleteStoreKey("WorkDone"); // the row before left its day behind
-        StoreDay(friday);
-        StoreLastRun(Morning() + 86400);
-        m_boxes.Script(row.answer);
-        Start();
-        ASSERT_FALSE(m_boxes.ShownBoxes().empty()) << row.name;
-        EXPECT_EQ(m_boxes.ShownBoxes()[0].text.rfind("The Dayledger is launched first time today.", 0), 0u)
-            << row.name;
-        RunQueued();
-        Tick(61); // a periodic save
-        EXPECT_EQ(Titles(StoredToday()), row.titles) << row.name;
-        EXPECT_EQ(Starts(StoredToday()), row.starts) << row.name;
-        EXPECT_EQ(m_view.rows.size(), row.titles.size()) << row.name;
-        EXPECT_EQ(m_view.totals, "Work: 04 hr 00 min,  Non-work: 05 hr 00 min,  Overtime: 00 hr 00 min")
-            << row.name;
+// Friday was stored in full; the clock now says Friday 09:00 again, though
+// the last run was on Saturday: the start is the "first of the day".
+struct ClockSetBackRow {
+    const char* name;
+    MessageAnswer answer;
+    std::vector<std::string> titles;
+    std::vector<Duration> startsAfterMorning;
+};
+
+class ClockSetBackADayTest : public DayledgerStateTest,
+                             public ::testing::WithParamInterface<ClockSetBackRow> {};
+
+TEST_P(ClockSetBackADayTest, KeepsTheStoredDayOnFirstLaunch) {
+    const ClockSetBackRow& row = GetParam();
+    StoreDay({Entry("Coding", Morning() - 3600), Entry("Review", Morning() + 1800),
+              Entry("Dinner", Morning() + 3 * 3600, kTaskNonWork),
+              Entry("Ending of work", Morning() + 8 * 3600, kTaskNonWork)});
+    StoreLastRun(Morning() + 86400);
+    m_boxes.Script(row.answer);
+    Start();
+    ASSERT_FALSE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].text.rfind("The Dayledger is launched first time today.", 0), 0u);
+    RunQueued();
+    Tick(61); // a periodic save
+    std::vector<TimeValue> starts;
+    for (const Duration offset : row.startsAfterMorning) {
+        starts.push_back(Morning() + offset);
     }
+    EXPECT_EQ(Titles(StoredToday()), row.titles);
+    EXPECT_EQ(Starts(StoredToday()), starts);
+    EXPECT_EQ(m_view.rows.size(), row.titles.size());
+    EXPECT_EQ(m_view.totals, "Work: 04 hr 00 min,  Non-work: 05 hr 00 min,  Overtime: 00 hr 00 min");
 }
+
+constexpr Duration kEvening = 8 * 3600;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClockSetBackADayTest,
+    ::testing::Values(ClockSetBackRow{"YesOvertimeAfterTheStoredEntries",
+                                      MessageAnswer::Yes,
+                                      {"Coding", "Review", "Dinner", "Overtime", "Ending of work"},
+                                      {-3600, 1800, 3 * 3600, kEvening, kEvening}},
+                      ClockSetBackRow{"NoTheStoredEntriesClosedAgain",
+                                      MessageAnswer::No,
+                                      {"Coding", "Review", "Dinner", "Ending of work"},
+                                      {-3600, 1800, 3 * 3600, kEvening}}),
+    [](const ::testing::TestParamInfo<ClockSetBackRow>& info) { return info.param.name; });
 
 TEST_F(DayledgerStateTest, AfterAKillRightAfterASwitchTheNewTaskIsCurrent) {
     WriteStoreText("CurTask", "Name", "Overtime", false);

@@ -110,5 +110,5 @@ public:
     bool ctrl = false;
     StoredRect placement{100, 100, 740, 500};
     int32_t placementShowCmd = 1;
-    std::array<int32_t, 5> columns{20, 200, 80, 80, 500};
+    std::array<int32_t, 5> columns = kDefaultColumnWidths;
 };

@@ -1,4 +1,5 @@
 #include "Monitors.h"
+#include "Task.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,6 @@ TEST(Monitors, DayChangeAtMidnightEndsTheTickBeforeAnythingElse) {
     const TimeValue start = LocalTime(2010, 3, 12, 23, 58, 59);
     CMonitors monitors(start);
     MonitorView view = WorkingView();
-    view.trayRegistered = false;
     // 60 ticks bring the save counter to its edge, so the midnight tick would save.
     TickResult last;
     for (int i = 1; i <= 60; ++i) {
@@ -65,7 +65,6 @@ TEST(Monitors, DayChangeAtMidnightEndsTheTickBeforeAnythingElse) {
     const TickResult midnight =
         monitors.Tick(LocalTime(2010, 3, 13, 0, 0, 0), CMonitors::kIdleThresholdMs, view);
     EXPECT_TRUE(midnight.dayChanged);
-    EXPECT_TRUE(midnight.retryTray);
     EXPECT_FALSE(midnight.save);
     EXPECT_FALSE(midnight.inactivityDetected);
     EXPECT_FALSE(midnight.refreshTotals);
@@ -120,7 +119,7 @@ TEST(Monitors, NoTaskReminderAfterSixtyOneMinutesThenAgainSixtyOneLater) {
     view.selfEducationTitle = "Self-education";
     std::vector<int> reminders;
     for (int minute = 1; minute <= 130; ++minute) {
-        if (monitors.Tick(start + minute * 60, 0, view).taskReminder == 1) {
+        if (monitors.Tick(start + minute * 60, 0, view).taskReminder == TaskReminder::NoTask) {
             reminders.push_back(minute);
         }
     }
@@ -137,17 +136,20 @@ TEST(Monitors, LongTaskReminderOnlyForPredefinedOverheadOrSelfEducation) {
     };
     const TimeValue start = LocalTime(2010, 3, 12, 9, 0);
     for (const Row& row :
-         {Row{"self-education", true, 0, "Self-education", true}, Row{"overtime", true, 2, "Overtime", true},
-          Row{"technical support", true, 0, "Technical support", false},
-          Row{"user task of overhead type", false, 2, "Meetings", false},
-          Row{"user task named like self-education", false, 0, "Self-education", false}}) {
+         {Row{"self-education", true, kTaskWork, "Self-education", true},
+          Row{"overtime", true, kTaskOverhead, "Overtime", true},
+          Row{"technical support", true, kTaskWork, "Technical support", false},
+          Row{"user task of overhead type", false, kTaskOverhead, "Meetings", false},
+          Row{"user task named like self-education", false, kTaskWork, "Self-education", false}}) {
         CMonitors monitors(start);
         MonitorView view = WorkingView();
         view.currentPredefined = row.predefined;
         view.currentType = row.type;
         view.currentTitle = row.title;
-        EXPECT_EQ(monitors.Tick(start + 60 * 60, 0, view).taskReminder, -1) << row.name;
-        EXPECT_EQ(monitors.Tick(start + 61 * 60, 0, view).taskReminder, row.reminded ? 0 : -1) << row.name;
+        EXPECT_EQ(monitors.Tick(start + 60 * 60, 0, view).taskReminder, TaskReminder::None) << row.name;
+        EXPECT_EQ(monitors.Tick(start + 61 * 60, 0, view).taskReminder,
+                  row.reminded ? TaskReminder::LongTask : TaskReminder::None)
+            << row.name;
     }
 }
 
@@ -157,16 +159,16 @@ TEST(Monitors, NoTaskReminderWinsAndRemindersWaitWhileModal) {
     MonitorView view = WorkingView();
     view.todayLogSize = 1;
     view.currentPredefined = true;
-    view.currentType = 2;
+    view.currentType = kTaskOverhead;
     view.modal = true;
-    EXPECT_EQ(monitors.Tick(start + 61 * 60, 0, view).taskReminder, -1);
+    EXPECT_EQ(monitors.Tick(start + 61 * 60, 0, view).taskReminder, TaskReminder::None);
     view.modal = false;
     const TickResult result = monitors.Tick(start + 62 * 60, 0, view);
-    EXPECT_EQ(result.taskReminder, 1);
+    EXPECT_EQ(result.taskReminder, TaskReminder::NoTask);
     EXPECT_EQ(monitors.LastReminderTime(), start + 62 * 60);
     // A switch restarts the interval.
     monitors.ResetReminderClock(start + 100 * 60);
-    EXPECT_EQ(monitors.Tick(start + 150 * 60, 0, view).taskReminder, -1);
+    EXPECT_EQ(monitors.Tick(start + 150 * 60, 0, view).taskReminder, TaskReminder::None);
 }
 
 TEST(Monitors, ReportReminderByType) {

@@ -24,8 +24,6 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
 
         EXPECT_EQ(settings.reportRemindType, 1);
         EXPECT_EQ(settings.saveTimeType, 0);
-        EXPECT_EQ(state.savePeriod, 60);
-        EXPECT_EQ(state.reportRemindInterval, 60);
         EXPECT_TRUE(settings.flushReg);
         EXPECT_FALSE(settings.remindOnLaunch);
         EXPECT_TRUE(settings.remindOnMonday);
@@ -80,8 +78,8 @@ TEST_F(SettingsTest, OutOfRangeTypesAreReplaced) {
         Settings settings;
         RunState state;
         LoadSettings(settings, state);
-        EXPECT_EQ(state.savePeriod, row.savePeriod);
-        EXPECT_EQ(state.reportRemindInterval, row.remindInterval);
+        EXPECT_EQ(GetSavePeriod(settings.saveTimeType), row.savePeriod);
+        EXPECT_EQ(GetReportRemindInterval(settings.reportRemindType), row.remindInterval);
         if (row.remindType == 0) {
             EXPECT_FALSE(state.reportReminderArmed);
         }

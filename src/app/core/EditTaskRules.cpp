@@ -1,13 +1,12 @@
 #include "EditTaskRules.h"
 
 #include "ControlIds.h"
+#include "MessageIds.h"
 #include "MessageSource.h"
 
 #include <utility>
 
 namespace {
-
-constexpr int kMsgNone = 2103;
 
 bool HasPositiveSize(const StoredRect& rect) {
     return rect.right > rect.left && rect.bottom > rect.top;
@@ -75,16 +74,16 @@ EditTaskEnables CEditTaskRules::Enables() const {
 
 std::vector<ControlTooltip> CEditTaskRules::Tooltips() const {
     return {
-        {kIdcEditPrevStart, 2050},
-        {kIdcEditNextStart, 2051},
-        {kIdcEditStartPicker, 2052},
-        {kIdcEditDuration, 2053},
-        {kIdcEditOldTitle, 2054},
-        {kIdcEditTaskCombo, 2055},
-        {kIdcEditComments, 2056},
-        {kIdOk, 2057},
+        {kIdcEditPrevStart, kMsgTipEditPreviousStart},
+        {kIdcEditNextStart, kMsgTipEditNextStart},
+        {kIdcEditStartPicker, kMsgTipEditStart},
+        {kIdcEditDuration, kMsgTipEditDuration},
+        {kIdcEditOldTitle, kMsgTipEditOldTitle},
+        {kIdcEditTaskCombo, kMsgTipEditTaskCombo},
+        {kIdcEditComments, kMsgTipEditComments},
+        {kIdOk, kMsgTipEditAccept},
         // Read-only, Cancel only closes the window; otherwise it throws the changes away.
-        {kIdCancel, m_request.readOnly ? 2059 : 2058},
+        {kIdCancel, m_request.readOnly ? kMsgTipEditClose : kMsgTipEditReject},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "Monitors.h"
 
+#include "MessageIds.h"
 #include "Settings.h"
 
 #include <ctime>
@@ -17,9 +18,6 @@ std::tm LocalFields(TimeValue t) {
 int64_t WholeMinutes(TimeValue from, TimeValue to) {
     return (to - from) / 60;
 }
-
-constexpr int kDinnerMessage = 2014;
-constexpr int kFreeTimeMessage = 2012;
 
 } // namespace
 
@@ -44,7 +42,6 @@ bool CMonitors::DayChangedSince(TimeValue now) const {
 
 TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& view) {
     TickResult result;
-    result.retryTray = !view.trayRegistered;
 
     if (DayChangedSince(now)) {
         result.dayChanged = true;
@@ -74,13 +71,13 @@ TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& vie
     if (!view.modal) {
         if (view.todayLogSize < 2 && WholeMinutes(m_lastReminderTime, now) > kReminderMinutes) {
             m_lastReminderTime = now;
-            result.taskReminder = 1;
+            result.taskReminder = TaskReminder::NoTask;
         }
         if (view.hasCurrentTask && view.currentPredefined &&
             WholeMinutes(m_lastReminderTime, now) > kReminderMinutes &&
-            (view.currentType == 2 || view.currentTitle == view.selfEducationTitle)) {
+            (view.currentType == kTaskOverhead || view.currentTitle == view.selfEducationTitle)) {
             m_lastReminderTime = now;
-            result.taskReminder = 0;
+            result.taskReminder = TaskReminder::LongTask;
         }
         if (m_reportArmed && m_reportRemindType > 0) {
             ++m_reportCounter;
@@ -108,5 +105,5 @@ bool IsStartGap(TimeValue startTime, TimeValue lastRunTime) {
 
 int AwayTaskMessageFor(TimeValue lastActivity) {
     const int hour = LocalFields(lastActivity).tm_hour;
-    return hour >= 12 && hour <= 15 ? kDinnerMessage : kFreeTimeMessage;
+    return hour >= 12 && hour <= 15 ? kMsgDinner : kMsgFreeTime;
 }

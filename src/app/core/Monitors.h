@@ -10,26 +10,26 @@
 
 // What the monitors need to know of the window's state at a tick.
 struct MonitorView {
-    bool trayRegistered = true;
     bool modal = false;
     int todayLogSize = 0; // entries of today's log, end-of-work entry included
     bool hasCurrentTask = false;
     bool currentPredefined = false;
     int currentType = 0;
     std::string currentTitle;
-    std::string selfEducationTitle; // message 2015 in the interface language
+    std::string selfEducationTitle; // kMsgSelfEducation in the interface language
 };
+
+enum class TaskReminder { None, NoTask, LongTask };
 
 // What the window must do after a tick, in this order.
 struct TickResult {
-    bool retryTray = false;          // add the tray icon again
     bool dayChanged = false;         // run the day-change procedure; nothing else ran
     bool inactivityDetected = false; // the timer must stop now (idle flag set)
     bool showMainWindow = false;     // queue the show-main-window flow
     bool save = false;               // periodic save: current time, current task, today's log
-    int taskReminder = -1;           // -1 none, 1 no task chosen, 0 long task
-    bool reportReminder = false;     // queue the report reminder box
-    bool refreshTotals = false;      // refresh the totals line
+    TaskReminder taskReminder = TaskReminder::None;
+    bool reportReminder = false; // queue the report reminder box
+    bool refreshTotals = false;  // refresh the totals line
 };
 
 class CMonitors {
@@ -45,7 +45,6 @@ public:
     void ApplySaveTimeType(int type);
     void ApplyReportRemindType(int type);
     int SavePeriod() const { return m_savePeriod; }
-    int ReportInterval() const { return m_reportInterval; }
     int ReportRemindType() const { return m_reportRemindType; }
 
     void SetReportArmed(bool armed) { m_reportArmed = armed; }

@@ -1,5 +1,7 @@
 #include "OptionsRules.h"
 
+#include "MessageIds.h"
+
 namespace {
 
 constexpr int kNoButton = -1;
@@ -35,16 +37,16 @@ OptionsEnables COptionsRules::Enables() const {
 std::vector<ControlTooltip> COptionsRules::Tooltips() const {
     std::vector<ControlTooltip> tips;
     for (int id : kRemindButtonIds) {
-        tips.push_back({id, 2081});
+        tips.push_back({id, kMsgTipRemindType});
     }
-    tips.push_back({kIdcOptionsRemindOnLaunch, 2082});
+    tips.push_back({kIdcOptionsRemindOnLaunch, kMsgTipRemindOnLaunch});
     for (int id : kSaveButtonIds) {
-        tips.push_back({id, 2083});
+        tips.push_back({id, kMsgTipSaveTime});
     }
-    tips.push_back({kIdcOptionsFlush, 2084});
-    tips.push_back({kIdcOptionsRemindOnMonday, 2131});
-    tips.push_back({kIdOk, 2039});
-    tips.push_back({kIdCancel, 2040});
+    tips.push_back({kIdcOptionsFlush, kMsgTipFlush});
+    tips.push_back({kIdcOptionsRemindOnMonday, kMsgTipRemindOnMonday});
+    tips.push_back({kIdOk, kMsgTipAccept});
+    tips.push_back({kIdCancel, kMsgTipClose});
     return tips;
 }
 

@@ -1,0 +1,186 @@
+#include "DayView.h"
+
+#include "MessageIds.h"
+#include "Records.h"
+
+namespace {
+
+constexpr Duration kDay = 86400;
+
+} // namespace
+
+bool CDayView::ShowsToday() const {
+    return m_dayIndex == kDayToday || (m_dayIndex == kDayOther && IsSameDay(m_shownDate, Now()));
+}
+
+WorkLog& CDayView::Viewed() {
+    return ShowsToday() ? m_context.run.todayLog : m_viewedLog;
+}
+
+const WorkLog& CDayView::ViewedLog() const {
+    return ShowsToday() ? m_context.run.todayLog : m_viewedLog;
+}
+
+void CDayView::ShowTodayAtStart() {
+    m_dayIndex = kDayToday;
+    m_context.view.SetPickerDate(Now());
+    LoadShownDay(kDayToday);
+}
+
+void CDayView::FillDaySelector() {
+    const TimeValue now = Now();
+    const std::string kPair = "%s, %s";
+    std::array<std::string, 4> texts;
+    texts[0] =
+        FormatText(kPair.c_str(), LoadMessage(kMsgToday).c_str(), GetDateWeekdayText(now, true).c_str());
+    texts[1] = FormatText(kPair.c_str(), LoadMessage(kMsgYesterday).c_str(),
+                          GetDateWeekdayText(now - kDay, true).c_str());
+    texts[2] = FormatText(kPair.c_str(), LoadMessage(kMsgDayBeforeYesterday).c_str(),
+                          GetDateWeekdayText(now - 2 * kDay, true).c_str());
+    texts[3] = FormatText("%s (%s)", LoadMessage(kMsgOtherDay).c_str(),
+                          GetWeekdayDateText(m_context.view.PickerDate(), true).c_str());
+    m_context.view.ShowDaySelector(texts, m_dayIndex);
+    FillTaskCombo();
+    UpdateTray();
+}
+
+void CDayView::FillTaskCombo() {
+    m_context.view.ShowTaskCombo(GetTaskComboItems(&m_context.run.catalogue, m_context.CurrentTask(), true));
+}
+
+void CDayView::FillWorkList() {
+    m_context.view.ShowWorkList(GetWorkLogRows(ViewedLog(), ShowsToday()));
+}
+
+void CDayView::UpdateTray() {
+    std::vector<std::string> titles;
+    titles.reserve(m_context.run.catalogue.size());
+    for (const CTask& task : m_context.run.catalogue) {
+        titles.push_back(task.GetDisplayTitle());
+    }
+    m_context.view.UpdateTray(titles, FindTaskIndex(m_context.run.catalogue, m_context.CurrentTask()));
+}
+
+void CDayView::UpdateButtons() {
+    const bool today = ShowsToday();
+    const std::vector<int> selected = m_context.view.SelectedRows();
+    const int rows = m_context.view.RowCount();
+    const WorkLog& log = ViewedLog();
+
+    ControlStates states;
+    states.taskCombo = today;
+    states.select = today;
+    states.edit = selected.size() == 1 && m_context.dialogs.IsAvailable(DialogKind::EditEntry);
+    const bool lastRowIsEndOfWork = !selected.empty() && selected.back() == rows - 1 && !log.empty() &&
+                                    rows == static_cast<int>(log.size()) && log.back().IsEndOfWork();
+    states.remove =
+        !selected.empty() && rows > 0 && (today || m_context.settings.allowEditAnyDay) && !lastRowIsEndOfWork;
+    states.picker = m_dayIndex == kDayOther;
+    states.tasks = m_context.dialogs.IsAvailable(DialogKind::TaskList);
+    states.report = m_context.dialogs.IsAvailable(DialogKind::Report);
+    states.options = m_context.dialogs.IsAvailable(DialogKind::Options);
+    m_context.view.EnableControls(states);
+}
+
+// Today's log as stored, closed again like every read of today. While saves
+// fail, or the store cannot be read, the log in memory is the only true one.
+void CDayView::ReloadToday(TimeValue now) {
+    if (!m_context.notices.SavesFailing() && !CheckStoreAccess()) {
+        LoadDayLog(now, m_context.run.todayLog);
+    }
+    EnsureEndOfWork(m_context.run.todayLog);
+}
+
+void CDayView::LoadShownDay(int index) {
+    const TimeValue now = Now();
+    m_shownDate = now - index * kDay;
+    if (index == kDayToday) {
+        ReloadToday(now);
+    } else {
+        LoadDayLog(now - index * kDay, m_viewedLog);
+    }
+    FillWorkList();
+}
+
+void CDayView::LoadShownDayByDate(TimeValue date) {
+    m_shownDate = date;
+    if (IsSameDay(date, Now())) {
+        ReloadToday(date);
+    } else {
+        LoadDayLog(date, m_viewedLog);
+    }
+    FillWorkList();
+}
+
+void CDayView::SaveShownLog(bool refreshToday) {
+    if (ShowsToday()) {
+        SaveTodayLog(m_context.run.todayLog, refreshToday, true, m_context.settings.flushReg);
+    } else {
+        SaveViewedDayLog(m_viewedLog, m_context.settings.flushReg);
+    }
+    m_context.notices.NoteSaveResult();
+}
+
+void CDayView::SetDayChoiceToToday() {
+    if (!ShowsToday()) {
+        // An edited earlier day is kept before the view leaves it.
+        SaveViewedDayLog(m_viewedLog, m_context.settings.flushReg);
+    }
+    m_dayIndex = kDayToday;
+    m_shownDate = Now();
+    m_context.view.SetDaySelectorChoice(kDayToday);
+    UpdateButtons();
+}
+
+void CDayView::OnDaySelected(int selection) {
+    SaveShownLog(true);
+    if (selection < 0) {
+        m_dayIndex = kDayToday;
+        LoadShownDay(kDayToday);
+    } else if (selection >= kDayOther) {
+        m_dayIndex = kDayOther;
+        LoadShownDayByDate(m_context.view.PickerDate());
+    } else {
+        m_dayIndex = selection;
+        LoadShownDay(selection);
+    }
+    RefreshTotals();
+    UpdateButtons();
+}
+
+void CDayView::OnPickerClosed() {
+    const TimeValue picked = m_context.view.PickerDate();
+    if (GetLocalMidnight(picked) <= Now()) {
+        // What was changed in the day shown so far (a removal is not written
+        // at once) is kept before the picked day is read.
+        SaveShownLog(true);
+        LoadShownDayByDate(picked);
+    } else {
+        m_context.Ask(LoadMessage(kMsgFutureDay), MessageButtons::Ok, MessageIcon::Exclamation);
+        // Back to a day that can be shown: the one on screen while the picker
+        // is in use (its list stays as it was), today otherwise.
+        m_context.view.SetPickerDate(m_dayIndex == kDayOther ? m_shownDate : Now());
+    }
+    FillDaySelector();
+    UpdateButtons();
+    RefreshTotals();
+}
+
+void CDayView::RefreshTotals() {
+    const bool today = ShowsToday();
+    if (today) {
+        RefreshEndOfWork(m_context.run.todayLog);
+    }
+    const WorkLog& log = ViewedLog();
+    const std::string text = GetDayTotalsText(log);
+    if (text != m_totalsText && today && !log.empty() &&
+        m_context.view.RowCount() == static_cast<int>(log.size())) {
+        const int last = static_cast<int>(log.size()) - 1;
+        m_context.view.SetWorkListCell(last, 2, log[last].GetTimeText(false));
+        if (last > 0) {
+            m_context.view.SetWorkListCell(last - 1, 3, log[last - 1].GetDurationText(&log[last]));
+        }
+    }
+    m_totalsText = text;
+    m_context.view.ShowTotals(text);
+}

@@ -1,0 +1,125 @@
+#include "StartChecks.h"
+
+#include "MessageIds.h"
+#include "Records.h"
+
+namespace {
+
+bool HasPositiveSize(const StoredRect& rect) {
+    return rect.right > rect.left && rect.bottom > rect.top;
+}
+
+} // namespace
+
+void CStartChecks::Run(const StartOptions& options) {
+    m_context.russian = options.russian;
+    m_context.englishModule = options.englishModule;
+    m_context.run.restarting = false;
+    m_context.selfEducationTitle = LoadMessage(kMsgSelfEducation);
+    m_context.endOfWorkTitle = LoadMessage(kMsgEndOfWork);
+    if (StopOnUnusableStore()) {
+        return;
+    }
+    LoadAndPlaceWindow(options);
+    m_dayView.FillDaySelector();
+
+    if (m_context.run.firstLaunchToday) {
+        RunFirstLaunchFlow();
+    } else {
+        AlignCurrentTask();
+    }
+    if (m_context.monitors.IsReportArmed() && m_context.settings.remindOnLaunch) {
+        m_timerFlows.OnReportReminder();
+    }
+    if (!m_context.ended) {
+        m_context.view.StartTimer();
+        m_dayView.RefreshTotals();
+    }
+}
+
+// A store that is there but cannot be read would otherwise pass for an empty
+// one, and the first save would replace the user's records with defaults.
+bool CStartChecks::StopOnUnusableStore() {
+    const std::optional<StoreFailure> failure = CheckStoreAccess();
+    if (!failure) {
+        return false;
+    }
+    m_context.storeUnusable = true;
+    m_context.Ask(StoreFailureText(kMsgStoreUnreadable, *failure), MessageButtons::Ok,
+                  MessageIcon::Exclamation);
+    m_context.ended = true;
+    m_context.view.EndMainWindow();
+    return true;
+}
+
+void CStartChecks::LoadAndPlaceWindow(const StartOptions& options) {
+    StateContext& c = m_context;
+    Settings& settings = c.settings;
+    // The window's present placement is the default of the stored one.
+    c.view.GetPlacement(settings.windowRect, settings.showCmd);
+    LoadSettings(settings, c.run);
+    c.loaded = true;
+    c.monitors.SetReportArmed(c.run.reportReminderArmed);
+    c.monitors.ApplySaveTimeType(settings.saveTimeType);
+    c.monitors.ApplyReportRemindType(settings.reportRemindType);
+    c.hidden = settings.minimize;
+    c.maximised = settings.maximize;
+
+    c.view.SetColumnWidths(settings.columnWidths);
+    m_dayView.ShowTodayAtStart();
+    m_dayView.UpdateButtons();
+    m_dayView.UpdateTray();
+
+    const bool gap = IsStartGap(c.monitors.StartTime(), c.run.lastRunTime);
+
+    if (HasPositiveSize(settings.windowRect)) {
+        c.view.ApplyPlacement(settings.windowRect, settings.showCmd);
+    }
+    if (c.maximised) {
+        c.view.ShowMaximized();
+    }
+
+    if (options.popup) {
+        c.BringToFront();
+    } else if (c.hidden) {
+        // The first launch of the day and a gap ask something at once, so the
+        // window stays up for them; otherwise it goes straight to the tray.
+        if (c.run.firstLaunchToday || gap) {
+            c.hidden = false;
+        }
+        c.view.SetWindowVisible(!c.hidden);
+    } else {
+        c.view.SetWindowVisible(true);
+    }
+}
+
+void CStartChecks::RunFirstLaunchFlow() {
+    // Today's log is kept as read: entries stored for this date (a clock set
+    // back a day, a copy that ended before it wrote the current time) are the
+    // user's work, and the answer below appends to them like any switch.
+    const MessageAnswer answer =
+        m_context.Ask(LoadMessage(kMsgFirstLaunch), MessageButtons::YesNo, MessageIcon::Question);
+    if (answer == MessageAnswer::Yes) {
+        if (const CTask* overtime = FindTaskByTitle(m_context.run.catalogue, LoadMessage(kMsgOvertime))) {
+            const CTask task = *overtime;
+            m_switching.SwitchCurrentTask(task);
+        }
+        if (!m_context.hidden) {
+            m_context.view.QueueMinimize();
+        }
+    } else {
+        EnsureEndOfWork(m_context.run.todayLog);
+        m_dayView.FillWorkList();
+        m_timerFlows.OnShowMainWindow();
+    }
+}
+
+void CStartChecks::AlignCurrentTask() {
+    RunState& run = m_context.run;
+    CTask* current = run.currentTask >= 0 ? GetTaskAt(run.catalogue, run.currentTask) : nullptr;
+    const WorkLog& log = run.todayLog;
+    if (current != nullptr && log.size() >= 2 && log[log.size() - 2].m_title == current->m_title) {
+        current->SetStart(log[log.size() - 2].GetStart());
+        m_dayView.FillTaskCombo();
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The main window's start: the store checked and read, the day view and the
+// window's placement and visibility set up, then the checks of the start
+// (first launch of the day, alignment of the current task, the report
+// reminder at launch) before the timer runs.
+
+#include "TaskSwitching.h"
+#include "TimerFlows.h"
+
+struct StartOptions {
+    bool popup = false;         // "-popup": show the window at start
+    bool englishModule = false; // the language can be switched
+    bool russian = true;        // interface language of this run
+};
+
+class CStartChecks {
+public:
+    CStartChecks(StateContext& context, CDayView& dayView, CTaskSwitching& switching, CTimerFlows& timerFlows)
+        : m_context(context), m_dayView(dayView), m_switching(switching), m_timerFlows(timerFlows) {}
+
+    void Run(const StartOptions& options);
+
+private:
+    bool StopOnUnusableStore();
+    void LoadAndPlaceWindow(const StartOptions& options);
+    void RunFirstLaunchFlow();
+    void AlignCurrentTask();
+
+    StateContext& m_context;
+    CDayView& m_dayView;
+    CTaskSwitching& m_switching;
+    CTimerFlows& m_timerFlows;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The live state the main window's flows share: what the window shows and
+// asks through, the settings and records of the run, the monitors and the
+// window's own flags. CDayledgerState owns one; each flow class works on it.
+
+#include "Dialogs.h"
+#include "MainView.h"
+#include "MessageBoxes.h"
+#include "Monitors.h"
+#include "Settings.h"
+#include "StoreNotices.h"
+
+#include <string>
+
+struct StateContext {
+    StateContext(IMainView& mainView, IMessageBoxes& messageBoxes, IDialogs& dialogBoxes);
+
+    // A message box under the modal flag.
+    MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon);
+    // Restored, shown and in front; the window is no longer hidden.
+    void BringToFront();
+    const CTask* CurrentTask() const;
+    bool IsBusy() const { return modal || aboutOpen; }
+
+    IMainView& view;
+    IMessageBoxes& boxes;
+    IDialogs& dialogs;
+    Settings settings;
+    RunState run;
+    CMonitors monitors;
+    CStoreNotices notices;
+    bool modal = false;
+    bool aboutOpen = false;
+    bool hidden = true;
+    bool maximised = false;
+    bool russian = true;
+    bool englishModule = false;
+    bool restartRequested = false;
+    bool ended = false;
+    bool loaded = false; // the store has been read: saving now keeps, not overwrites
+    bool storeUnusable = false;
+    std::string selfEducationTitle;
+    std::string endOfWorkTitle;
+};
+
+// Sets the modal flag for the lifetime of the scope; nesting keeps it set.
+class ModalScope {
+public:
+    explicit ModalScope(StateContext& context) : m_context(context), m_previous(context.modal) {
+        context.modal = true;
+    }
+    ~ModalScope() { m_context.modal = m_previous; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    StateContext& m_context;
+    bool m_previous;
+};
+
+// The model's yes/no questions, asked in message boxes under the modal flag.
+class ContextConfirm : public IConfirm {
+public:
+    explicit ContextConfirm(StateContext& context) : m_context(context) {}
+    bool AskYesNo(int /*messageId*/, const std::string& text) override {
+        return m_context.Ask(text, MessageButtons::YesNo, MessageIcon::Question) == MessageAnswer::Yes;
+    }
+
+private:
+    StateContext& m_context;
+};

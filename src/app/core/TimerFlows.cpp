@@ -1,0 +1,161 @@
+#include "TimerFlows.h"
+
+#include "MessageIds.h"
+#include "Records.h"
+
+void CTimerFlows::OnTick(int32_t idleMs) {
+    if (m_context.ended || !m_context.loaded) {
+        return;
+    }
+    MonitorView monitorView;
+    monitorView.modal = m_context.modal;
+    monitorView.todayLogSize = static_cast<int>(m_context.run.todayLog.size());
+    if (const CTask* current = m_context.CurrentTask()) {
+        monitorView.hasCurrentTask = true;
+        monitorView.currentPredefined = current->m_predefined != 0;
+        monitorView.currentType = current->m_type;
+        monitorView.currentTitle = current->m_title;
+    }
+    monitorView.selfEducationTitle = m_context.selfEducationTitle;
+
+    const TickResult result = m_context.monitors.Tick(Now(), idleMs, monitorView);
+    if (result.dayChanged) {
+        RunDayChange();
+        return;
+    }
+    if (result.inactivityDetected) {
+        m_context.view.StopTimer();
+    }
+    if (result.showMainWindow) {
+        m_context.view.QueueShowMainWindow();
+    }
+    if (result.save) {
+        SaveRunningState();
+    }
+    if (m_context.notices.QueueNotice(m_context.modal)) {
+        m_context.view.QueueStoreWriteFailure();
+    }
+    if (result.taskReminder != TaskReminder::None) {
+        m_context.view.QueueTaskReminder(result.taskReminder == TaskReminder::NoTask);
+    }
+    if (result.reportReminder) {
+        m_context.view.QueueReportReminder();
+    }
+    if (result.refreshTotals) {
+        m_dayView.RefreshTotals();
+    }
+}
+
+// The periodic save: current time, current task and today's log.
+void CTimerFlows::SaveRunningState() {
+    RunState& run = m_context.run;
+    const bool flush = m_context.settings.flushReg;
+    run.showsToday = m_dayView.ShowsToday();
+    SaveCurTime(run.restarting, flush);
+    SaveCurrentTask(m_context.CurrentTask(), flush);
+    SaveTodayLog(run.todayLog, true, run.showsToday, flush);
+    m_context.notices.NoteSaveResult();
+}
+
+void CTimerFlows::RunDayChange() {
+    m_context.view.StopTimer();
+    m_context.run.restarting = true;
+    m_context.BringToFront();
+    m_context.restartRequested = true;
+    m_context.Ask(LoadMessage(kMsgDayChanged), MessageButtons::Ok, MessageIcon::Information);
+    m_context.ended = true;
+    m_context.view.EndMainWindow();
+}
+
+void CTimerFlows::OnTaskReminder(bool noTask) {
+    if (m_context.ended) {
+        return;
+    }
+    m_context.BringToFront();
+    std::string text;
+    if (noTask) {
+        text = FormatText(LoadMessage(kMsgNoTask).c_str(), CMonitors::kReminderMinutes);
+    } else {
+        const CTask* current = m_context.CurrentTask();
+        text = FormatText(LoadMessage(kMsgLongTask).c_str(),
+                          current != nullptr ? current->m_title.c_str() : "", CMonitors::kReminderMinutes);
+    }
+    m_context.view.FocusTaskCombo();
+    m_context.Ask(text, MessageButtons::Ok, MessageIcon::Information);
+}
+
+void CTimerFlows::OnReportReminder() {
+    if (m_context.ended) {
+        return;
+    }
+    ModalScope modal(m_context);
+    const std::string text = FormatText(LoadMessage(kMsgReportReminder).c_str(),
+                                        GetDateText(m_context.run.lastReportDate).c_str());
+    m_context.BringToFront();
+    const MessageAnswer answer = m_context.Ask(text, MessageButtons::YesNoCancel, MessageIcon::Question);
+    // "Yes" (the report) and "No" (the options) leave the reminder as it is.
+    if (answer == MessageAnswer::Cancel && m_context.monitors.ReportRemindType() < 2) {
+        m_context.monitors.DisarmReport();
+    }
+    m_context.view.RestoreWindow();
+}
+
+void CTimerFlows::OnStoreWriteFailure() {
+    if (m_context.ended) {
+        return;
+    }
+    // Another box is open: no notice now, the next tick queues it again.
+    if (const std::optional<StoreFailure> failure = m_context.notices.TakeNotice(m_context.IsBusy())) {
+        m_context.Ask(StoreFailureText(kMsgStoreWriteFailed, *failure), MessageButtons::Ok,
+                      MessageIcon::Exclamation);
+    }
+}
+
+void CTimerFlows::OnShowMainWindow() {
+    if (m_context.ended || !m_context.loaded) {
+        return;
+    }
+    m_context.hidden = false;
+    m_context.view.SetWindowVisible(true);
+    if (m_context.monitors.IdleFlag()) {
+        if (m_context.aboutOpen) {
+            m_context.view.CloseAboutBox();
+            m_context.aboutOpen = false;
+        }
+        m_context.BringToFront();
+        {
+            ModalScope modal(m_context);
+            RunInactivityFlow();
+        }
+        m_context.monitors.IdleHandled();
+    } else {
+        m_context.view.RestoreWindow();
+    }
+}
+
+void CTimerFlows::RunInactivityFlow() {
+    const TimeValue lastActivity = m_context.monitors.LastActivityTime();
+    if (!m_dayView.ShowsToday()) {
+        m_dayView.SetDayChoiceToToday();
+        m_dayView.FillWorkList();
+    }
+    const CTask* current = m_context.CurrentTask();
+    int message = 0;
+    if (current != nullptr && current->m_type == kTaskOutOfWorkplace) {
+        message = kMsgIdleOutOfWorkplace;
+    } else if (current != nullptr && current->m_type == kTaskNonWork) {
+        message = kMsgIdleNonWork;
+    }
+    if (message != 0) {
+        const std::string text = FormatText(LoadMessage(message).c_str(), CMonitors::kIdleMinutes,
+                                            GetStartText(lastActivity).c_str(), current->m_title.c_str());
+        m_context.view.FocusTaskCombo();
+        m_context.Ask(text, MessageButtons::Ok, MessageIcon::Information);
+    }
+    if (m_context.monitors.DayChangedSince(Now())) {
+        RunDayChange();
+        return;
+    }
+    m_context.view.RestoreWindow();
+    m_context.view.StartTimer();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the once-a-second timer leads to: the tick itself (periodic save,
+// queued reminders and notices), the day change, the reminder boxes, the
+// notice of a failed save, and the inactivity flow that the show-main-window
+// command runs while an absence is pending.
+
+#include "DayView.h"
+
+class CTimerFlows {
+public:
+    CTimerFlows(StateContext& context, CDayView& dayView) : m_context(context), m_dayView(dayView) {}
+
+    // Timer 1. The window keeps its tray icon registered before calling this.
+    void OnTick(int32_t idleMs);
+    void OnShowMainWindow();
+
+    // Queued handlers.
+    void OnTaskReminder(bool noTask);
+    void OnReportReminder();
+    void OnStoreWriteFailure();
+
+private:
+    void SaveRunningState();
+    void RunDayChange();
+    void RunInactivityFlow();
+
+    StateContext& m_context;
+    CDayView& m_dayView;
+};
