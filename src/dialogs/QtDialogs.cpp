@@ -1,19 +1,33 @@
 #include "QtDialogs.h"
 
-bool QtDialogs::IsAvailable(DialogKind /*kind*/) const {
-    return false;
+#include "AdvTaskDlg.h"
+#include "NewTaskDlg.h"
+#include "QtMessageBoxes.h"
+
+bool QtDialogs::IsAvailable(DialogKind kind) const {
+    return kind == DialogKind::ChangeTask || kind == DialogKind::TaskList;
 }
 
 std::optional<EditEntryResult> QtDialogs::EditEntry(const EditEntryRequest& /*request*/) {
     return std::nullopt;
 }
 
-ChangeTaskResult QtDialogs::ChangeTask(const ChangeTaskRequest& /*request*/) {
-    return ChangeTaskResult{};
+AdvTaskResult QtDialogs::ChangeTask(const AdvTaskRequest& request) {
+    QtMessageBoxes boxes(m_parent);
+    QtTaskListEditor editor;
+    CAdvTaskDlg dialog(request, boxes, editor, m_parent);
+    // The notice at opening comes before the dialog is on screen; the other
+    // boxes and the editor stand over it.
+    if (dialog.Open()) {
+        boxes.SetParent(&dialog);
+        editor.SetParent(&dialog);
+        dialog.exec();
+    }
+    return dialog.Result();
 }
 
-std::optional<TaskListResult> QtDialogs::EditTaskList(const TaskListRequest& /*request*/) {
-    return std::nullopt;
+std::optional<NewTaskResult> QtDialogs::EditTaskList(const NewTaskRequest& request) {
+    return QtTaskListEditor(m_parent).Run(request);
 }
 
 std::optional<OptionValues> QtDialogs::EditOptions(const OptionValues& /*values*/) {

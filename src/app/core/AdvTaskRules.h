@@ -7,7 +7,8 @@
 #include "DialogFocus.h"
 #include "MessageBoxes.h"
 #include "NewTaskRules.h"
-#include "Settings.h"
+#include "StoredRect.h"
+#include "TimeText.h"
 #include "WorkLog.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 
 #include "AddTaskRules.h"
 #include "MessageBoxes.h"
-#include "Settings.h"
+#include "StoredRect.h"
 #include "TaskList.h"
 
 #include <optional>
