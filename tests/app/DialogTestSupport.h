@@ -29,8 +29,9 @@ private:
 };
 
 // Once a modal dialog of type T is open (exec() blocks the test), `action`
-// runs on it; what it opens in turn can be handled by a nested call.
-template <class T> void OnNextModal(std::function<void(T&)> action) {
+// runs on it; what it opens in turn can be handled by a nested call. The
+// watch ends with the action, or when the test deletes the returned timer.
+template <class T> QTimer* OnNextModal(std::function<void(T&)> action) {
     auto* timer = new QTimer(qApp);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
@@ -41,6 +42,7 @@ template <class T> void OnNextModal(std::function<void(T&)> action) {
         }
     });
     timer->start();
+    return timer;
 }
 
 // Set DAYLEDGER_SCREENSHOTS to a folder to get a PNG of `widget` there.
