@@ -1,6 +1,7 @@
 #include "AdvTaskDlg.h"
 
 #include "ControlIds.h"
+#include "EditText.h"
 #include "ProgramIcons.h"
 #include "Resources.h"
 #include "TimeText.h"
@@ -93,7 +94,7 @@ void CAdvTaskDlg::ReadControls() {
             m_rules.SetStartTime(slot, time.hour(), time.minute());
         }
         if (const auto* comments = FindControl<QPlainTextEdit>(controls.comments)) {
-            m_rules.SetComments(slot, comments->toPlainText().toStdString());
+            m_rules.SetComments(slot, FromEditText(comments->toPlainText()));
         }
     }
 }
@@ -119,7 +120,7 @@ void CAdvTaskDlg::WriteControls() {
             list->setCurrentIndex(items.selected);
         }
         if (auto* comments = FindControl<QPlainTextEdit>(controls.comments)) {
-            const QString text = QString::fromStdString(m_rules.Comments(slot));
+            const QString text = ToEditText(m_rules.Comments(slot));
             if (comments->toPlainText() != text) {
                 comments->setPlainText(text);
             }

@@ -2,6 +2,7 @@
 
 #include "AddTaskDlg.h"
 #include "ControlIds.h"
+#include "EditText.h"
 #include "ProgramIcons.h"
 #include "QtMessageBoxes.h"
 #include "Resources.h"
@@ -92,7 +93,7 @@ template <class Handler> void CNewTaskDlg::Handle(Handler handler) {
 
 void CNewTaskDlg::ReadControls() {
     if (auto* comments = FindControl<QPlainTextEdit>(kIdcListComments)) {
-        m_rules.SetComments(comments->toPlainText().toStdString());
+        m_rules.SetComments(FromEditText(comments->toPlainText()));
     }
     if (auto* selectCurrent = FindControl<QCheckBox>(kIdcListSelectCurrent)) {
         m_rules.SetSelectAsCurrent(selectCurrent->isChecked());
@@ -111,7 +112,7 @@ void CNewTaskDlg::WriteControls() {
         list->setCurrentRow(m_rules.Selection());
     }
     if (auto* comments = FindControl<QPlainTextEdit>(kIdcListComments)) {
-        const QString text = QString::fromStdString(m_rules.Comments());
+        const QString text = ToEditText(m_rules.Comments());
         if (comments->toPlainText() != text) {
             comments->setPlainText(text);
         }

@@ -143,6 +143,21 @@ TEST_F(AdvTaskDlgTest, PickersChangeHourAndMinuteOnlyAndOkAppendsBothTasks) {
     EXPECT_EQ(result.log[1].m_comments, "after the break");
 }
 
+// Stored comments break their lines with "\r\n"; the edit shows plain lines.
+TEST_F(AdvTaskDlgTest, CommentsKeepTheirStoredLineBreaks) {
+    AdvTaskRequest request = Request();
+    request.log[1].m_comments = "pr 12\r\nrebased";
+    CAdvTaskDlg dialog(request, m_boxes, m_editor);
+    ASSERT_TRUE(dialog.Open());
+    EXPECT_EQ(Text(dialog, kIdcAdvComments2), QStringLiteral("pr 12\nrebased"));
+    dialog.FindControl<QPlainTextEdit>(kIdcAdvComments1)->setPlainText(QStringLiteral("away\nlunch"));
+    dialog.FindControl<QPushButton>(kIdOk)->click();
+    ASSERT_TRUE(dialog.Result().accepted);
+    ASSERT_EQ(dialog.Result().log.size(), 4u);
+    EXPECT_EQ(dialog.Result().log[2].m_comments, "away\r\nlunch");
+    EXPECT_EQ(dialog.Result().log[3].m_comments, "pr 12\r\nrebased");
+}
+
 TEST_F(AdvTaskDlgTest, ARefusedTimeFocusesItsPickerAndKeepsTheDialogOpen) {
     struct Row {
         const char* name;

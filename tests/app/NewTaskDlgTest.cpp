@@ -33,7 +33,7 @@ protected:
     static NewTaskRequest Request(int current = kCoding) {
         NewTaskRequest request;
         request.catalogue = BuildCatalogue({CTask(0, "", "Coding", "Code", kTaskWork, 0),
-                                            CTask(0, "", "Review", "Read", kTaskWork, 0),
+                                            CTask(0, "", "Review", "Read\r\nnotes", kTaskWork, 0),
                                             CTask(0, "", "Testing", "Lab", kTaskOutOfWorkplace, 0)});
         request.currentIndex = current;
         return request;
@@ -125,6 +125,18 @@ TEST_F(NewTaskDlgTest, SelectionTypingAndBoxesReachTheRules) {
     EXPECT_EQ(result.catalogue[kTesting].m_comments, "Lab 2");
     EXPECT_EQ(result.catalogue[kTesting].m_type, kTaskWork);
     EXPECT_EQ(result.catalogue[kCoding].m_comments, "Code, edited");
+}
+
+// Stored comments break their lines with "\r\n"; the edit shows plain lines.
+TEST_F(NewTaskDlgTest, CommentsKeepTheirStoredLineBreaks) {
+    CNewTaskDlg dialog(Request(), m_boxes, m_names);
+    CommentsEdit(dialog)->setPlainText(QStringLiteral("fix\nbuild"));
+    Select(dialog, kReview);
+    EXPECT_EQ(CommentsEdit(dialog)->toPlainText(), QStringLiteral("Read\nnotes"));
+    Click(dialog, kIdOk);
+    ASSERT_TRUE(dialog.Result());
+    EXPECT_EQ(dialog.Result()->catalogue[kReview].m_comments, "Read\r\nnotes");
+    EXPECT_EQ(dialog.Result()->catalogue[kCoding].m_comments, "fix\r\nbuild");
 }
 
 TEST_F(NewTaskDlgTest, AddRenameAndRemoveShowTheirOutcome) {
