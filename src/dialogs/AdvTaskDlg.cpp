@@ -2,6 +2,7 @@
 
 #include "ControlIds.h"
 #include "EditText.h"
+#include "ItemLists.h"
 #include "ProgramIcons.h"
 #include "Resources.h"
 #include "TimeText.h"
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QTimeEdit>
 
 #include <array>
@@ -111,13 +111,7 @@ void CAdvTaskDlg::WriteControls() {
             }
         }
         if (auto* list = FindControl<QComboBox>(controls.list)) {
-            const QSignalBlocker blocker(list);
-            const TaskListItems items = m_rules.Items(slot);
-            list->clear();
-            for (const std::string& text : items.texts) {
-                list->addItem(QString::fromStdString(text));
-            }
-            list->setCurrentIndex(items.selected);
+            ShowItems(*list, m_rules.Items(slot));
         }
         if (auto* comments = FindControl<QPlainTextEdit>(controls.comments)) {
             const QString text = ToEditText(m_rules.Comments(slot));

@@ -3,6 +3,7 @@
 #include "AddTaskDlg.h"
 #include "ControlIds.h"
 #include "EditText.h"
+#include "ItemLists.h"
 #include "ProgramIcons.h"
 #include "QtMessageBoxes.h"
 #include "Resources.h"
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -102,14 +102,7 @@ void CNewTaskDlg::ReadControls() {
 
 void CNewTaskDlg::WriteControls() {
     if (auto* list = FindControl<QListWidget>(kIdcListTasks)) {
-        // The dialog's own writing is no selection by the user.
-        const QSignalBlocker blocker(list);
-        const TaskListItems items = m_rules.ListItems();
-        list->clear();
-        for (const std::string& text : items.texts) {
-            list->addItem(QString::fromStdString(text));
-        }
-        list->setCurrentRow(m_rules.Selection());
+        ShowItems(*list, m_rules.ListItems());
     }
     if (auto* comments = FindControl<QPlainTextEdit>(kIdcListComments)) {
         const QString text = ToEditText(m_rules.Comments());

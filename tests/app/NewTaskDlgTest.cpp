@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -125,6 +126,33 @@ TEST_F(NewTaskDlgTest, SelectionTypingAndBoxesReachTheRules) {
     EXPECT_EQ(result.catalogue[kTesting].m_comments, "Lab 2");
     EXPECT_EQ(result.catalogue[kTesting].m_type, kTaskWork);
     EXPECT_EQ(result.catalogue[kCoding].m_comments, "Code, edited");
+}
+
+// The user's mouse on the list: the click lands, the rules follow it.
+TEST_F(NewTaskDlgTest, MouseClicksOnTheListSelectThroughTheRules) {
+    CNewTaskDlg dialog(Request(), m_boxes, m_names);
+    dialog.show();
+    auto* list = dialog.FindControl<QListWidget>(kIdcListTasks);
+    const auto clickRow = [list](int row) {
+        list->scrollToItem(list->item(row));
+        const QPointF at = list->visualItemRect(list->item(row)).center();
+        const QPointF global = list->viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &event);
+        }
+    };
+    clickRow(kReview);
+    EXPECT_EQ(list->currentRow(), kReview);
+    EXPECT_EQ(dialog.Rules().SelectedTitle(), "Review");
+    EXPECT_EQ(CommentsEdit(dialog)->toPlainText(), QStringLiteral("Read\nnotes"));
+    EXPECT_TRUE(dialog.Control(kIdcListRename)->isEnabled());
+    clickRow(kDinner);
+    EXPECT_EQ(list->currentRow(), kDinner);
+    EXPECT_FALSE(dialog.Control(kIdcListRename)->isEnabled());
+    EXPECT_EQ(list->selectedItems().size(), 1);
 }
 
 // Stored comments break their lines with "\r\n"; the edit shows plain lines.
