@@ -55,6 +55,7 @@ TEST_F(QtTranslationTest, StandardButtonsAndCalendarSpeakTheInterfaceLanguage) {
         QCalendarWidget calendar;
         EXPECT_EQ(calendar.locale().language(), QLocale::Russian);
         EXPECT_EQ(calendar.locale().standaloneMonthName(1), QLocale(QLocale::Russian).standaloneMonthName(1));
+        SaveScreenshot(calendar, QStringLiteral("calendar-ru"));
     }
     // Asked twice, one translation stays installed.
     EXPECT_TRUE(UseQtTranslation(true));
