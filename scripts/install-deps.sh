@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
+    qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-translations-l10n
     libsqlite3-dev sqlite3
     libx11-dev libxi-dev
     xvfb xauth xdotool trayer x11-utils imagemagick faketime

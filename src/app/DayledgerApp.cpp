@@ -1,6 +1,7 @@
 #include "DayledgerApp.h"
 
 #include "DayledgerDlg.h"
+#include "QtTranslation.h"
 #include "Resources.h"
 #include "Settings.h"
 #include "SingleInstance.h"
@@ -126,6 +127,7 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     const bool russian = ChooseRussianInterface(englishModule, IsRussianLocale());
     SelectEnglish(!russian);
     SetMessageSource(&ActiveMessageSource());
+    UseQtTranslation(russian);
 
     m_hook.Load();
     m_commandLine.ParseCommandLine(arguments);

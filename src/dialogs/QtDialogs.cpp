@@ -1,11 +1,14 @@
 #include "QtDialogs.h"
 
+#include "AdvTaskDlg.h"
 #include "EditTaskDlg.h"
+#include "NewTaskDlg.h"
 #include "OptionsDlg.h"
 #include "QtMessageBoxes.h"
 
 bool QtDialogs::IsAvailable(DialogKind kind) const {
-    return kind == DialogKind::EditEntry || kind == DialogKind::Options;
+    return kind == DialogKind::EditEntry || kind == DialogKind::Options || kind == DialogKind::ChangeTask ||
+           kind == DialogKind::TaskList;
 }
 
 std::optional<EditTaskResult> QtDialogs::EditEntry(const EditTaskRequest& request) {
@@ -17,12 +20,22 @@ std::optional<EditTaskResult> QtDialogs::EditEntry(const EditTaskRequest& reques
     return dialog.Result();
 }
 
-ChangeTaskResult QtDialogs::ChangeTask(const ChangeTaskRequest& /*request*/) {
-    return ChangeTaskResult{};
+AdvTaskResult QtDialogs::ChangeTask(const AdvTaskRequest& request) {
+    QtMessageBoxes boxes(m_parent);
+    QtTaskListEditor editor;
+    CAdvTaskDlg dialog(request, boxes, editor, m_parent);
+    // The notice at opening comes before the dialog is on screen; the other
+    // boxes and the editor stand over it.
+    if (dialog.Open()) {
+        boxes.SetParent(&dialog);
+        editor.SetParent(&dialog);
+        dialog.exec();
+    }
+    return dialog.Result();
 }
 
-std::optional<TaskListResult> QtDialogs::EditTaskList(const TaskListRequest& /*request*/) {
-    return std::nullopt;
+std::optional<NewTaskResult> QtDialogs::EditTaskList(const NewTaskRequest& request) {
+    return QtTaskListEditor(m_parent).Run(request);
 }
 
 std::optional<OptionsValues> QtDialogs::EditOptions(const OptionsValues& values) {

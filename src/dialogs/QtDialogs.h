@@ -13,8 +13,8 @@ public:
 
     bool IsAvailable(DialogKind kind) const override;
     std::optional<EditTaskResult> EditEntry(const EditTaskRequest& request) override;
-    ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override;
-    std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override;
+    AdvTaskResult ChangeTask(const AdvTaskRequest& request) override;
+    std::optional<NewTaskResult> EditTaskList(const NewTaskRequest& request) override;
     std::optional<OptionsValues> EditOptions(const OptionsValues& values) override;
     std::optional<ReportResult> PrepareReport(const ReportRequest& request) override;
 

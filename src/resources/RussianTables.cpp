@@ -245,7 +245,8 @@ const DlControl kAdvTaskControls[] = {
     {kIdcAdvComments1, DL_EDIT, "", 98, 39, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
     {kIdcStatic, DL_LABEL, "Окончание/\nНачало следующей:", 7, 78, 88, 16, DL_STYLE_NONE},
     {kIdcAdvStart2, DL_DATE_TIME_PICKER, "", 98, 78, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
-    {kIdcAdvEndOfWorkLabel, DL_LABEL, "Текущее время окончания работы:", 152, 80, 120, 8, DL_STYLE_NONE},
+    // Two lines: the Russian label is wider than the English one.
+    {kIdcAdvEndOfWorkLabel, DL_LABEL, "Текущее время окончания работы:", 152, 76, 120, 16, DL_STYLE_NONE},
     {kIdcAdvEndOfWork, DL_EDIT, "", 275, 78, 40, 12, DL_STYLE_READONLY},
     {kIdcStatic, DL_LABEL, "Задача 2:", 7, 98, 88, 8, DL_STYLE_NONE},
     {kIdcAdvTask2, DL_COMBO_BOX, "", 98, 96, 217, 12, DL_STYLE_DROPDOWN_LIST},
@@ -256,8 +257,9 @@ const DlControl kAdvTaskControls[] = {
 };
 
 const DlControl kNewTaskControls[] = {
-    {kIdcStatic, DL_LABEL, "Название задачи:", 7, 9, 62, 8, DL_STYLE_NONE},
-    {kIdcNameTitle, DL_EDIT, "", 72, 7, 158, 12, DL_STYLE_NONE},
+    // The Russian label needs more room than the English one; the edit gives it.
+    {kIdcStatic, DL_LABEL, "Название задачи:", 7, 9, 80, 8, DL_STYLE_NONE},
+    {kIdcNameTitle, DL_EDIT, "", 90, 7, 140, 12, DL_STYLE_NONE},
     {kIdcNameSelectCurrent, DL_CHECK_BOX, "Выбрать текущей", 7, 25, 115, 10, DL_STYLE_NONE},
     {kIdOk, DL_DEFAULT_BUTTON, "OK", 126, 37, 50, 14, DL_STYLE_NONE},
     {kIdCancel, DL_BUTTON, "Отмена", 180, 37, 50, 14, DL_STYLE_NONE},

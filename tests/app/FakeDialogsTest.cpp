@@ -12,7 +12,7 @@ namespace {
 TEST(FakeDialogs, AnUnscriptedDialogFailsTheTest) {
     FakeDialogs dialogs;
     EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialogs.EditOptions(OptionsValues{})), "options dialog opened");
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialogs.ChangeTask(ChangeTaskRequest{}).accepted),
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialogs.ChangeTask(AdvTaskRequest{}).accepted),
                             "change current task dialog opened");
     // Answers are taken in order and each only once.
     dialogs.options.Script(std::nullopt);
@@ -26,7 +26,7 @@ TEST(FakeDialogs, ScriptedAnswersComeBackAndRequestsAreKept) {
     chosen.reportRemindType = 3;
     chosen.flushReg = false;
     dialogs.options.Script(chosen);
-    TaskListResult edited;
+    NewTaskResult edited;
     edited.selectAsCurrent = true;
     edited.selectedTitle = "Coding";
     dialogs.taskList.Script(edited);
@@ -35,9 +35,9 @@ TEST(FakeDialogs, ScriptedAnswersComeBackAndRequestsAreKept) {
     OptionsValues handedIn;
     handedIn.reportRemindType = 4; // names no button: must come back unchanged when nothing is chosen
     EXPECT_EQ(dialogs.EditOptions(handedIn), chosen);
-    TaskListRequest request;
-    request.currentTitle = "Review";
-    const std::optional<TaskListResult> first = dialogs.EditTaskList(request);
+    NewTaskRequest request;
+    request.currentIndex = 7;
+    const std::optional<NewTaskResult> first = dialogs.EditTaskList(request);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->selectedTitle, "Coding");
     EXPECT_FALSE(dialogs.EditTaskList(request));
@@ -45,7 +45,7 @@ TEST(FakeDialogs, ScriptedAnswersComeBackAndRequestsAreKept) {
     ASSERT_EQ(dialogs.options.Requests().size(), 1u);
     EXPECT_EQ(dialogs.options.Requests()[0].reportRemindType, 4);
     ASSERT_EQ(dialogs.taskList.Requests().size(), 2u);
-    EXPECT_EQ(dialogs.taskList.Requests()[1].currentTitle, "Review");
+    EXPECT_EQ(dialogs.taskList.Requests()[1].currentIndex, 7);
     EXPECT_EQ(dialogs.UnusedAnswers(), 0u);
 
     EXPECT_TRUE(dialogs.IsAvailable(DialogKind::Report));

@@ -184,9 +184,9 @@ TEST_F(MainWindowTest, EnablingRulesForToday) {
         EXPECT_TRUE(window.TaskCombo()->isEnabled());
         EXPECT_TRUE(Enabled(kIdcMainSelect));
         EXPECT_FALSE(window.DatePicker()->isEnabled());
-        // Edit takes exactly one entry; the task list editor is not there.
+        // Edit takes exactly one entry.
         EXPECT_EQ(Enabled(kIdcMainEdit), c.rows.size() == 1);
-        EXPECT_FALSE(Enabled(kIdcMainTasks));
+        EXPECT_TRUE(Enabled(kIdcMainTasks));
         EXPECT_TRUE(Enabled(kIdcMainCopy));
     }
 }

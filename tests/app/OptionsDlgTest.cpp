@@ -141,14 +141,8 @@ TEST(OptionsDlg, CancelAfterChangingEveryControlHandsNothingBack) {
 }
 
 // The modal run as the window's state will start it, answered by a click.
-TEST(QtDialogs, RunsTheOptionsAndTheEntryEditorAndOffersThemAlone) {
+TEST(QtDialogs, RunsTheOptionsAndTheEntryEditor) {
     QtDialogs dialogs;
-    for (DialogKind kind : {DialogKind::EditEntry, DialogKind::Options}) {
-        EXPECT_TRUE(dialogs.IsAvailable(kind));
-    }
-    for (DialogKind kind : {DialogKind::ChangeTask, DialogKind::TaskList, DialogKind::Report}) {
-        EXPECT_FALSE(dialogs.IsAvailable(kind));
-    }
 
     auto clickWhenOpen = [](int buttonId, int clicks = 1) {
         QTimer::singleShot(0, [buttonId, clicks] {

@@ -39,8 +39,8 @@ public:
     };
 
     Channel<EditTaskRequest, std::optional<EditTaskResult>> editEntry;
-    Channel<ChangeTaskRequest, ChangeTaskResult> changeTask;
-    Channel<TaskListRequest, std::optional<TaskListResult>> taskList;
+    Channel<AdvTaskRequest, AdvTaskResult> changeTask;
+    Channel<NewTaskRequest, std::optional<NewTaskResult>> taskList;
     Channel<OptionsValues, std::optional<OptionsValues>> options;
     Channel<ReportRequest, std::optional<ReportResult>> report;
 
@@ -57,10 +57,10 @@ public:
     std::optional<EditTaskResult> EditEntry(const EditTaskRequest& request) override {
         return editEntry.Open(request, "edit entry", std::nullopt);
     }
-    ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override {
-        return changeTask.Open(request, "change current task", ChangeTaskResult{});
+    AdvTaskResult ChangeTask(const AdvTaskRequest& request) override {
+        return changeTask.Open(request, "change current task", AdvTaskResult{});
     }
-    std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override {
+    std::optional<NewTaskResult> EditTaskList(const NewTaskRequest& request) override {
         return taskList.Open(request, "task list editor", std::nullopt);
     }
     std::optional<OptionsValues> EditOptions(const OptionsValues& values) override {

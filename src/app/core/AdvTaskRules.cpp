@@ -1,7 +1,9 @@
 #include "AdvTaskRules.h"
 
 #include "ControlIds.h"
+#include "MessageSource.h"
 #include "Monitors.h"
+#include "TimeText.h"
 
 namespace {
 

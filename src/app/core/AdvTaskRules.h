@@ -9,6 +9,7 @@
 #include "Model.h"
 #include "NewTaskRules.h"
 #include "StoredRect.h"
+#include "TimeText.h"
 #include "WorkLog.h"
 
 #include <array>

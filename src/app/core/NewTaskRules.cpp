@@ -1,6 +1,7 @@
 #include "NewTaskRules.h"
 
 #include "ControlIds.h"
+#include "MessageSource.h"
 
 namespace {
 
