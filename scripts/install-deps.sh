@@ -11,6 +11,7 @@ PACKAGES=(
     libx11-dev libxi-dev
     xvfb xauth xdotool trayer x11-utils imagemagick faketime
     dbus-x11 tzdata procps fonts-dejavu-core
+    at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()
