@@ -12,6 +12,7 @@ PACKAGES=(
     xvfb xauth xdotool trayer x11-utils imagemagick faketime
     dbus-x11 tzdata procps fonts-dejavu-core
     libreoffice-calc-nogui
+    at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

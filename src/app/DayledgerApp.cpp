@@ -24,6 +24,9 @@ namespace {
 // A copy started by a restart waits this long for the ending copy to let go.
 constexpr int kInstanceWaitMs = 8000;
 
+// "The store could not be read. The file was kept as <path> ..."
+constexpr int kStoreSetAsideMessage = 2146;
+
 int g_signalPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int signal) {
@@ -61,13 +64,8 @@ bool CDayledgerApp::ChooseRussianInterface(bool englishModule, bool localeRussia
     return LoadRussianInterface(localeRussian);
 }
 
-std::string CDayledgerApp::StoreRecoveryText(const std::string& asidePath, bool russian) {
-    if (russian) {
-        return "Хранилище Dayledger не удалось прочитать. Файл сохранён под именем\n" + asidePath +
-               "\n\nПрограмма начинает работу с новым, пустым хранилищем.";
-    }
-    return "The Dayledger store could not be read. The file was kept as\n" + asidePath +
-           "\n\nThe program starts with a new, empty store.";
+std::string CDayledgerApp::StoreRecoveryText(const std::string& asidePath) {
+    return FormatText(GetMessageText(kStoreSetAsideMessage).c_str(), asidePath.c_str());
 }
 
 bool CDayledgerApp::InstallSignalPipe() {
@@ -84,13 +82,13 @@ bool CDayledgerApp::InstallSignalPipe() {
     return true;
 }
 
-void CDayledgerApp::TellStoreRecovery(CDayledgerDlg& window, bool russian) {
+void CDayledgerApp::TellStoreRecovery(CDayledgerDlg& window) {
     const std::optional<StoreRecovery> recovery = TakeStoreRecovery();
     if (!recovery) {
         return;
     }
     QtMessageBoxes boxes(&window);
-    boxes.Show(StoreRecoveryText(recovery->asidePath, russian), MessageIcon::Exclamation);
+    boxes.Show(StoreRecoveryText(recovery->asidePath), MessageIcon::Exclamation);
 }
 
 int CDayledgerApp::Run(int& argc, char** argv) {
@@ -135,7 +133,7 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     auto window = std::make_unique<CDayledgerDlg>([this] { return m_hook.GetIdleTime(); });
     // A damaged store is found by the first access; tell it before anything else is asked.
     ReadStoreNumber("Options", "Russian", 1);
-    TellStoreRecovery(*window, russian);
+    TellStoreRecovery(*window);
 
     instance.SetShowHandler([&window] {
         if (window) {
@@ -170,7 +168,7 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     options.englishModule = englishModule;
     options.russian = russian;
     window->Initialise(options);
-    TellStoreRecovery(*window, russian);
+    TellStoreRecovery(*window);
 
     // An end asked for during the start checks may already have been handled
     // by the event loop of a message box.

@@ -4,10 +4,11 @@
 #include "ControlIds.h"
 #include "MessageIds.h"
 #include "ProgramIcons.h"
-#include "Records.h"
+#include "ProgramVersion.h"
 #include "Resources.h"
 #include "StartupTrace.h"
 #include "SystemTray.h"
+#include "TimeText.h"
 #include "WindowRect.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <ctime>
 #include <set>
 
 namespace {
@@ -501,22 +501,16 @@ TimeValue CDayledgerDlg::PickerDate() const {
     // The picked date at the time of day the picker was last set to, as the
     // date-time value of a date picker has it.
     const QDate date = m_picker != nullptr ? m_picker->date() : QDate::currentDate();
-    const time_t base = static_cast<time_t>(m_pickerTime != 0 ? m_pickerTime : Now());
-    std::tm fields{};
-    localtime_r(&base, &fields);
-    fields.tm_year = date.year() - 1900;
-    fields.tm_mon = date.month() - 1;
-    fields.tm_mday = date.day();
-    fields.tm_isdst = -1;
-    return static_cast<TimeValue>(std::mktime(&fields));
+    CalendarFields base;
+    GetLocalFields(m_pickerTime != 0 ? m_pickerTime : Now(), base);
+    return MakeTimeValue(date.year(), date.month(), date.day(), base.hour, base.minute, base.second);
 }
 
 void CDayledgerDlg::SetPickerDate(TimeValue date) {
     m_pickerTime = date;
-    const time_t value = static_cast<time_t>(date);
-    std::tm fields{};
-    localtime_r(&value, &fields);
-    const QDate day(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    CalendarFields fields;
+    GetLocalFields(date, fields);
+    const QDate day(fields.year, fields.month, fields.day);
     m_lastPickedDay = day.toJulianDay();
     if (m_picker != nullptr) {
         const QSignalBlocker blocker(m_picker);
@@ -569,7 +563,16 @@ void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
 }
 
 void CDayledgerDlg::ApplyPlacement(const StoredRect& rect, int32_t showCmd) {
-    RestoreRect(rect);
+    // The layout's minimum size first: once it grew a maximised window's
+    // normal rectangle, Qt would forget that rectangle and the full save would
+    // store none.
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    if (RestoreRect(rect)) {
+        // A rectangle smaller than the controls allow has grown: onto the screen again.
+        RestoreRect(ToStoredRect(geometry()));
+    }
     // Whether the window is shown is decided by the start visibility, not here.
     if (showCmd == kShowMaximized) {
         setWindowState(windowState() | Qt::WindowMaximized);

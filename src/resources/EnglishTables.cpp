@@ -154,6 +154,7 @@ const DlMessage kMessages[] = {
     {2143, "a folder or another object is in the file's place"},
     {2144, "the file is damaged"},
     {2145, "an error (%s)"},
+    {2146, "The Dayledger store could not be read. The file was kept as\n%s\n\nThe program starts with a new, empty store."},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

@@ -6,10 +6,6 @@
 #include <cstdio>
 #include <random>
 
-#ifndef DAYLEDGER_VERSION
-#define DAYLEDGER_VERSION "1.0"
-#endif
-
 namespace {
 
 const char* const kTaskListKey = "TaskList";
@@ -330,8 +326,4 @@ void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDat
     GetLocalFields(now, today);
     bool mondayOrFirst = today.weekday == 2 || today.day == 1;
     reminderArmed = (days > 0 && remindOnMonday && mondayOrFirst) || days > 6;
-}
-
-std::string GetFileVersionText() {
-    return DAYLEDGER_VERSION;
 }

@@ -59,6 +59,3 @@ void SaveReportTime(bool flushReg);
 // Reads the last report date and arms the weekly report reminder; a missing,
 // invalid or future record is replaced by today's date.
 void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDate, bool& reminderArmed);
-
-// The program's version, compiled in from the build.
-std::string GetFileVersionText();

@@ -10,6 +10,8 @@
 #include "Store.h"
 #include "SystemTray.h"
 #include "TestSupport.h"
+#include "TimeText.h"
+#include "WindowRect.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -327,6 +330,134 @@ TEST_F(MainWindowTest, StoredRectangleComesUpWhollyOnTheScreen) {
             << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x"
             << window.height();
         m_window.reset();
+    }
+}
+
+struct StoredPlacement {
+    StoredRect rect;
+    bool minimize;
+    bool maximize;
+};
+
+StoredPlacement ReadStoredPlacement() {
+    return {{ReadStoreNumber("Window", "WndL", 0), ReadStoreNumber("Window", "WndT", 0),
+             ReadStoreNumber("Window", "WndR", 0), ReadStoreNumber("Window", "WndB", 0)},
+            ReadStoreNumber("Window", "Minimize", -1) != 0,
+            ReadStoreNumber("Window", "Maximize", -1) != 0};
+}
+
+TEST_F(MainWindowTest, PlacementAndMaximisedSurviveTheFullSaveAndTheNextStart) {
+    const StoredRect roomy{60, 40, 700, 520};
+    // Narrower than the window's controls allow: the window widens it.
+    const StoredRect narrow{60, 40, 260, 440};
+    struct Case {
+        const char* name;
+        StoredRect rect;
+        bool minimize;
+        bool maximize;
+    };
+    const Case cases[] = {
+        {"normal, shown", roomy, false, false},
+        {"maximised, shown", roomy, false, true},
+        {"maximised, hidden in the tray", roomy, true, true},
+        {"normal, hidden in the tray", roomy, true, false},
+        {"too narrow, maximised", narrow, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseStore();
+        unlink(m_dir.File("store.sqlite3").c_str());
+        SeedStore();
+        WriteStoreNumber("Window", "WndL", c.rect.left, false);
+        WriteStoreNumber("Window", "WndT", c.rect.top, false);
+        WriteStoreNumber("Window", "WndR", c.rect.right, false);
+        WriteStoreNumber("Window", "WndB", c.rect.bottom, false);
+        WriteStoreNumber("Window", "ShowCmd", c.maximize ? 3 : 1, false);
+        WriteStoreNumber("Window", "Minimize", c.minimize ? 1 : 0, false);
+        WriteStoreNumber("Window", "Maximize", c.maximize ? 1 : 0, true);
+        // Two runs: the second starts from what the first one's full save wrote.
+        std::optional<StoredPlacement> firstSave;
+        for (const char* run : {"first run", "second run"}) {
+            SCOPED_TRACE(run);
+            CDayledgerDlg& window = Start();
+            EXPECT_EQ(window.isVisible(), !c.minimize);
+            EXPECT_EQ(window.isMaximized(), c.maximize);
+            window.State().OnEndSession();
+            const StoredPlacement saved = ReadStoredPlacement();
+            // The normal rectangle, never the maximised one nor none.
+            const StoredRect& rect = saved.rect;
+            EXPECT_EQ(rect.left, c.rect.left);
+            EXPECT_EQ(rect.top, c.rect.top);
+            if (c.rect.right - c.rect.left >= window.minimumWidth()) {
+                EXPECT_EQ(rect, c.rect);
+            } else {
+                EXPECT_EQ(rect.right - rect.left, window.minimumWidth());
+                EXPECT_EQ(rect.bottom, c.rect.bottom);
+            }
+            EXPECT_EQ(saved.minimize, c.minimize);
+            EXPECT_EQ(saved.maximize, c.maximize);
+            if (firstSave) {
+                EXPECT_EQ(rect, firstSave->rect);
+            }
+            firstSave = saved;
+            m_window.reset();
+        }
+    }
+}
+
+// The picker's date keeps its time of day across a change of daylight saving:
+// stepping whole days of 86400 s, or keeping the daylight flag of the old
+// date, would land an evening or a night on the neighbouring day.
+TEST_F(MainWindowTest, PickedDateStaysOnItsDayAcrossDaylightSavingChanges) {
+    struct Case {
+        const char* name;
+        TimeValue now;
+        QDate picked;
+        bool timeOfDayKept; // false where that time does not exist on the picked day
+    };
+    const Case cases[] = {
+        {"summer day from a winter night", LocalTime(2010, 11, 2, 23, 30), QDate(2010, 7, 1), true},
+        {"winter day from a summer night", LocalTime(2010, 7, 1, 0, 30), QDate(2010, 3, 1), true},
+        {"the spring change, from a time its gap skips", LocalTime(2010, 4, 10, 2, 30), QDate(2010, 3, 28),
+         false},
+        {"the autumn change, from a time it repeats", LocalTime(2010, 11, 2, 2, 30), QDate(2010, 10, 31),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseStore();
+        unlink(m_dir.File("store.sqlite3").c_str());
+        m_clock.Set(c.now);
+        {
+            ScopedFakeClock earlier(c.now - 60);
+            SaveCurTime(false, true);
+        }
+        const TimeValue entryStart = LocalTime(c.picked.year(), c.picked.month(), c.picked.day(), 10, 0);
+        const WorkLog day{Entry("Audit", kTaskWork, 0, entryStart),
+                          Entry("Ending of work", kTaskNonWork, 1, entryStart + 3600)};
+        SaveViewedDayLog(day, true);
+        CDayledgerDlg& window = Start();
+        ChooseDay(window.DaySelector(), 3);
+        window.DatePicker()->setDate(c.picked);
+        emit window.DatePicker()->editingFinished();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+
+        CalendarFields picked;
+        EXPECT_TRUE(GetLocalFields(window.PickerDate(), picked));
+        EXPECT_EQ(QDate(picked.year, picked.month, picked.day), c.picked);
+        if (c.timeOfDayKept) {
+            CalendarFields now;
+            GetLocalFields(c.now, now);
+            EXPECT_EQ(picked.hour * 60 + picked.minute, now.hour * 60 + now.minute);
+        }
+        const std::string date = c.picked.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+        EXPECT_NE(window.DaySelector()->itemText(3).toStdString().find(date), std::string::npos)
+            << window.DaySelector()->itemText(3).toStdString();
+        EXPECT_EQ(RowTexts(window.WorkList(), 0),
+                  (std::vector<std::string>{"1", "Audit", "10 : 00", "01 : 00", ""}));
+        m_window.reset();
+        m_boxes.Clear();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DayledgerApp.h"
 #include "HookLibrary.h"
 #include "MyCommandLineInfo.h"
+#include "ScopedLanguage.h"
 #include "SingleInstance.h"
 #include "TestSupport.h"
 
@@ -128,12 +129,26 @@ TEST(LocaleTest, WithoutTheEnglishModuleTheRunIsRussian) {
 }
 
 TEST(StoreRecoveryTextTest, NamesTheFileKeptAsideInTheActiveLanguage) {
-    const std::string english = CDayledgerApp::StoreRecoveryText("/x/store.sqlite3.damaged-1", false);
-    const std::string russian = CDayledgerApp::StoreRecoveryText("/x/store.sqlite3.damaged-1", true);
-    EXPECT_NE(english.find("/x/store.sqlite3.damaged-1"), std::string::npos);
-    EXPECT_NE(russian.find("/x/store.sqlite3.damaged-1"), std::string::npos);
-    EXPECT_NE(english.find("could not be read"), std::string::npos);
-    EXPECT_NE(russian.find("Хранилище"), std::string::npos);
+    struct Case {
+        const char* name;
+        bool english;
+        const char* asidePath;
+        const char* opening;
+    };
+    const Case cases[] = {
+        {"english", true, "/x/store.sqlite3.damaged-1", "The Dayledger store could not be read."},
+        {"russian", false, "/x/store.sqlite3.damaged-1", "Хранилище Dayledger не удалось прочитать."},
+        // The path is an argument, never a pattern: its percent signs stay as they are.
+        {"percent signs in the path", true, "/home/a%sb/100%/store.sqlite3.damaged-2",
+         "The Dayledger store could not be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedLanguage language(c.english);
+        const std::string text = CDayledgerApp::StoreRecoveryText(c.asidePath);
+        EXPECT_EQ(text.rfind(c.opening, 0), 0u) << text;
+        EXPECT_NE(text.find(std::string("\n") + c.asidePath + "\n"), std::string::npos) << text;
+    }
 }
 
 // --- Activity library binding ----------------------------------------------

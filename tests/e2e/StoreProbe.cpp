@@ -4,8 +4,11 @@
 //   e2e_store_probe seed <seconds-ago>   "CurTime" as written that long ago
 //   e2e_store_probe check <title>        today's log holds an entry <title>,
 //                                        "CurTask" names it, "CurTime" is newer than the seed
+//   e2e_store_probe started              "CurTime" was written again after the seed: the
+//                                        program has loaded the store and run its start
 //   e2e_store_probe saved                the full save ran: the window's settings are stored
 //   e2e_store_probe curtime-day          prints the day of the month "CurTime" holds
+//   e2e_store_probe current-task         prints the title "CurTask" names
 
 #include "Clock.h"
 #include "Records.h"
@@ -31,6 +34,20 @@ int Seed(long long secondsAgo) {
     return 0;
 }
 
+// "CurTime" is newer than the seed wrote it.
+bool CurTimeWrittenAgain() {
+    TimeValue lastRun = 0;
+    bool firstLaunchToday = true;
+    LoadCurTime(lastRun, firstLaunchToday);
+    const TimeValue seeded = std::atoll(ReadStoreText(kSeedKey, "SeededCurTime", "0").c_str());
+    if (firstLaunchToday || lastRun <= seeded) {
+        std::printf("CurTime %lld was not written again (seeded %lld)\n", static_cast<long long>(lastRun),
+                    static_cast<long long>(seeded));
+        return false;
+    }
+    return true;
+}
+
 int Check(const std::string& title) {
     int failures = 0;
     WorkLog today;
@@ -49,13 +66,8 @@ int Check(const std::string& title) {
         std::printf("FAIL: CurTask names '%s'\n", current.c_str());
         ++failures;
     }
-    TimeValue lastRun = 0;
-    bool firstLaunchToday = true;
-    LoadCurTime(lastRun, firstLaunchToday);
-    const TimeValue seeded = std::atoll(ReadStoreText(kSeedKey, "SeededCurTime", "0").c_str());
-    if (firstLaunchToday || lastRun <= seeded) {
-        std::printf("FAIL: CurTime %lld was not written again (seeded %lld)\n",
-                    static_cast<long long>(lastRun), static_cast<long long>(seeded));
+    if (!CurTimeWrittenAgain()) {
+        std::printf("FAIL: the switch did not write the current time\n");
         ++failures;
     }
     return failures == 0 ? 0 : 1;
@@ -87,6 +99,13 @@ int main(int argc, char** argv) {
     if (command == "check" && argc == 3) {
         return Check(argv[2]);
     }
+    if (command == "started" && argc == 2) {
+        return CurTimeWrittenAgain() ? 0 : 1;
+    }
+    if (command == "current-task" && argc == 2) {
+        std::printf("%s\n", ReadStoreText("CurTask", "Name", "").c_str());
+        return 0;
+    }
     if (command == "saved" && argc == 2) {
         return Saved();
     }
@@ -94,6 +113,8 @@ int main(int argc, char** argv) {
         std::printf("%d\n", ReadStoreNumber("CurTime", "Day", -1));
         return 0;
     }
-    std::fprintf(stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | saved | curtime-day\n");
+    std::fprintf(
+        stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | started | saved | curtime-day | "
+                "current-task\n");
     return 2;
 }

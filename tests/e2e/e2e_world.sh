@@ -1,7 +1,10 @@
 # Sourced by the end-to-end scripts: a private world for the program (its
 # store, its lock folder, English texts, no session bus so the tray icon goes
 # to the X tray host), clean-up of what was started, and small helpers.
-# Set APP_LOG to have it printed when a check fails.
+# Set APP_LOG to have it printed when a check fails. Every wait is for
+# something to be seen (a window, a process, a store value), never a sleep.
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 WORK=$(mktemp -d)
 STARTED_PIDS=()
@@ -36,6 +39,19 @@ wait_for() {
 # The program holds its one-copy lock (it has started and owns the store).
 lock_taken() { [ -S "$DAYLEDGER_STORE.instance/socket" ]; }
 
+# Process $1 has ended.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# The program's windows that are shown: the main window and message boxes
+# have the title "Dayledger" (menus have none).
+shown_windows() { xdotool search --onlyvisible --name '^Dayledger$' 2>/dev/null; }
+window_shown() { [ -n "$(shown_windows)" ]; }
+no_window_shown() { [ -z "$(shown_windows)" ]; }
+
+# The program has loaded the store and run its start: it wrote "CurTime"
+# again after "$PROBE" seed. A box open at start holds this back.
+started() { "$PROBE" started >/dev/null 2>&1; }
+
 # A tray host on the top right of the screen; its pid in TRAY_PID.
 TRAY_PID=
 panel_exists() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
@@ -55,6 +71,25 @@ find_icon() {
     [ -n "$ICON" ]
 }
 no_icon() { ! find_icon; }
+
+# A private session bus with the accessibility bus behind it, so that a
+# script reads the texts of the program's menus as a screen reader does. The
+# tray icon still goes to the X tray host: no tray watcher is on this bus.
+# A listener is there before the program starts: the program learns of
+# listeners that come later only after a while, and would keep its first
+# menu's events to itself.
+start_accessibility_bus() {
+    eval "$(dbus-launch --sh-syntax)" || return 1
+    STARTED_PIDS+=("$DBUS_SESSION_BUS_PID")
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    /usr/bin/python3 "$E2E_DIR/menu_item.py" --listen >"$WORK/listener.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_for 20 grep -q listening "$WORK/listener.log"
+}
+
+# In the program's open menu, chooses the item with the text $1 (Debian's
+# python3, which has the accessibility bindings).
+choose_menu_item() { /usr/bin/python3 "$E2E_DIR/menu_item.py" "$1"; }
 
 export DAYLEDGER_STORE=$WORK/store.sqlite3
 export XDG_RUNTIME_DIR=$WORK/run

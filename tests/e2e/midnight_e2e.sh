@@ -34,20 +34,18 @@ STARTED_PIDS+=("$APP_PID")
 wait_for 30 lock_taken || fail "the program did not start"
 
 # The day-change box comes up a few seconds later; OK ends this copy.
-day_change_box() { [ "$(xdotool search --onlyvisible --name '^Dayledger$' 2>/dev/null | wc -l)" -ge 2 ]; }
+day_change_box() { [ "$(shown_windows | wc -l)" -ge 2 ]; }
 wait_for 30 day_change_box || fail "no day-change message at midnight"
-sleep 0.5
 # The box is the smaller of the two windows; without a window manager it gets
 # the keyboard only when told.
 smallest_window() {
-    for window in $(xdotool search --onlyvisible --name '^Dayledger$'); do
+    for window in $(shown_windows); do
         eval "$(xdotool getwindowgeometry --shell "$window")"
         echo "$((WIDTH * HEIGHT)) $window"
     done | sort -n | head -1 | cut -d' ' -f2
 }
 xdotool windowfocus --sync "$(smallest_window)" key Return
-program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_for 30 program_ended || fail "the program did not end after the day-change message"
+wait_for 30 ended "$APP_PID" || fail "the program did not end after the day-change message"
 wait "$APP_PID"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the ending copy ended with status $STATUS"

@@ -17,12 +17,11 @@ for signal in TERM HUP; do
     "$PROGRAM" >"$APP_LOG" 2>&1 &
     APP_PID=$!
     STARTED_PIDS+=("$APP_PID")
-    wait_for 30 lock_taken || fail "the program did not start"
-    sleep 1
+    # The full save needs a loaded store: the signal comes once the start is done.
+    wait_for 30 started || fail "the program did not start"
 
     kill -"$signal" "$APP_PID"
-    program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-    wait_for 30 program_ended || fail "the program did not end on SIG$signal"
+    wait_for 30 ended "$APP_PID" || fail "the program did not end on SIG$signal"
     wait "$APP_PID"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "the program ended with status $STATUS on SIG$signal"

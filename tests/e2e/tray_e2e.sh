@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real program through its tray icon on a virtual X server with a
-# tray host: pick a task from the tray menu, exit through the menu, then read
-# the store. Run under xvfb-run; arguments: the program and the store probe.
+# tray host: pick a task from the tray menu by its text, exit through the
+# menu, then read the store. Menu items are found by the text the program
+# gives them on the accessibility bus. Run under xvfb-run; arguments: the
+# program and the store probe.
 set -u
 
 PROGRAM=$1
@@ -14,6 +16,7 @@ APP_LOG=$WORK/app.log
 # Not the first launch of the day, and no gap: the program starts quietly in the tray.
 "$PROBE" seed 300 || fail "cannot seed the store"
 
+start_accessibility_bus || fail "no session bus for the accessibility bus"
 start_tray_host || fail "the tray host did not come up"
 
 "$PROGRAM" >"$APP_LOG" 2>&1 &
@@ -27,32 +30,27 @@ CLICK_X=$((ICON_X + ICON_W / 2))
 CLICK_Y=$((ICON_Y + ICON_H / 2))
 echo "tray icon $ICON_ID at $CLICK_X,$CLICK_Y"
 
+# The menu is a window of the program's class without a title.
 visible_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
 BEFORE=$(visible_windows)
 menu_open() { [ "$(visible_windows)" -gt "$BEFORE" ]; }
 menu_closed() { [ "$(visible_windows)" -le "$BEFORE" ]; }
 
 open_menu() {
-    xdotool mousemove "$CLICK_X" "$CLICK_Y"
-    sleep 0.2
-    xdotool click 3
+    xdotool mousemove --sync "$CLICK_X" "$CLICK_Y" click 3
     wait_for 15 menu_open
 }
 
-# Menu: "Main window...", the tasks ("* Overtime", "* Dinner", ...), report, options, exit.
 open_menu || fail "the tray menu did not open"
-sleep 0.3
-xdotool key Down Down Down Return
+choose_menu_item "* $TASK_TITLE" || fail "no item '* $TASK_TITLE' in the tray menu"
 wait_for 15 menu_closed || fail "the tray menu did not close after choosing a task"
+task_switched() { [ "$("$PROBE" current-task)" = "$TASK_TITLE" ]; }
+wait_for 15 task_switched || fail "the current task is '$("$PROBE" current-task)', not '$TASK_TITLE'"
 
-# "Exit" is the last item: Up from nothing selected wraps round to it.
-sleep 0.5
 open_menu || fail "the tray menu did not open the second time"
-sleep 0.3
-xdotool key Up Return
+choose_menu_item "Exit" || fail "no item 'Exit' in the tray menu"
 
-program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_for 30 program_ended || fail "the program did not end after Exit"
+wait_for 30 ended "$APP_PID" || fail "the program did not end after Exit"
 wait "$APP_PID"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the program ended with status $STATUS"

@@ -13,8 +13,7 @@ APP_LOG=$WORK/app.log
 "$PROGRAM" >"$APP_LOG" 2>&1 &
 APP_PID=$!
 STARTED_PIDS+=("$APP_PID")
-wait_for 30 lock_taken || fail "the program did not start"
-sleep 2
+wait_for 30 started || fail "the program did not start"
 find_icon && fail "an icon without a tray host"
 
 for round in first second; do

@@ -36,15 +36,13 @@ APP_LOG=$WORK/app-full.log
 "$PROGRAM" >"$APP_LOG" 2>&1 &
 APP_PID=$!
 STARTED_PIDS+=("$APP_PID")
-box_shown() { xdotool search --onlyvisible --name '^Dayledger$' >/dev/null 2>&1; }
-wait_for 30 box_shown || fail "no message box about the unreadable store"
-BOX=$(xdotool search --onlyvisible --name '^Dayledger$' | head -1)
+wait_for 30 window_shown || fail "no message box about the unreadable store"
+BOX=$(shown_windows | head -1)
 # The box's text, as far as the accessibility-free X server lets us see it: the
 # program's own diagnostic words are not there, so the store is checked instead.
 xdotool windowactivate --sync "$BOX" 2>/dev/null
 xdotool key --window "$BOX" Return
-program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_for 30 program_ended || fail "the program did not end after the message"
+wait_for 30 ended "$APP_PID" || fail "the program did not end after the message"
 wait "$APP_PID"
 STATUS=$?
 [ "$STATUS" -ne 0 ] || fail "the program ended with status 0 on an unreadable store"
@@ -56,11 +54,11 @@ APP_LOG=$WORK/app-room.log
 "$PROGRAM" >"$APP_LOG" 2>&1 &
 APP_PID=$!
 STARTED_PIDS+=("$APP_PID")
-wait_for 30 lock_taken || fail "the program did not start once there was room"
-sleep 2
-box_shown && fail "a message box came up although the store is readable"
+# A box at start would hold the start back: the store would not be written.
+wait_for 30 started || fail "the program did not start once there was room"
+window_shown && fail "a message box came up although the store is readable"
 kill -TERM "$APP_PID"
-wait_for 30 program_ended || fail "the program did not end on SIGTERM"
+wait_for 30 ended "$APP_PID" || fail "the program did not end on SIGTERM"
 wait "$APP_PID"
 "$PROBE" saved || fail "the restarted program did not save into the store"
 [ "$("$PROBE" curtime-day)" = "$(date +%-d)" ] || fail "the store's current time is not today's"

@@ -1,0 +1,9 @@
+#include "ProgramVersion.h"
+
+#ifndef DAYLEDGER_VERSION
+#define DAYLEDGER_VERSION "1.0"
+#endif
+
+std::string GetFileVersionText() {
+    return DAYLEDGER_VERSION;
+}
