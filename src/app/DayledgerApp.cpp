@@ -1,6 +1,7 @@
 #include "DayledgerApp.h"
 
 #include "DayledgerDlg.h"
+#include "MessageIds.h"
 #include "QtTranslation.h"
 #include "Resources.h"
 #include "Settings.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kInstanceWaitMs = 8000;
 
 // "The store could not be read. The file was kept as <path> ..."
-constexpr int kStoreSetAsideMessage = 2146;
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -65,7 +65,7 @@ bool CDayledgerApp::ChooseRussianInterface(bool englishModule, bool localeRussia
 }
 
 std::string CDayledgerApp::StoreRecoveryText(const std::string& asidePath) {
-    return FormatText(GetMessageText(kStoreSetAsideMessage).c_str(), asidePath.c_str());
+    return FormatText(GetMessageText(kMsgStoreSetAside).c_str(), asidePath.c_str());
 }
 
 bool CDayledgerApp::InstallSignalPipe() {

@@ -176,3 +176,4 @@ constexpr int kMsgStoreBusy = 2142;
 constexpr int kMsgStoreNotAFile = 2143;
 constexpr int kMsgStoreDamaged = 2144;
 constexpr int kMsgStoreOtherError = 2145;
+constexpr int kMsgStoreSetAside = 2146;

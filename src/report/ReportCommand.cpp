@@ -3,13 +3,10 @@
 #include "ReportFile.h"
 #include "ReportText.h"
 
+#include "MessageIds.h"
 #include "Records.h"
 
 namespace {
-
-constexpr int kMsgSaveFailed = 2096;
-constexpr int kMsgSaved = 2097;
-constexpr int kMsgCreateFailed = 2098;
 
 class BusyMark {
 public:
@@ -30,7 +27,8 @@ bool WriteWithMessage(const std::string& path, const std::string& text, MessageI
     if (status == ReportWriteStatus::kWritten) {
         return true;
     }
-    const int messageId = status == ReportWriteStatus::kCreateFailed ? kMsgCreateFailed : kMsgSaveFailed;
+    const int messageId =
+        status == ReportWriteStatus::kCreateFailed ? kMsgReportNotCreated : kMsgReportNotSaved;
     boxes.Show(FormatText(LoadMessage(messageId).c_str(), path.c_str()), failureIcon);
     return false;
 }
@@ -85,7 +83,7 @@ ReportOutcome RunReportCommand(const ReportContext& context, const ReportDialogO
     }
     SaveReportTime(flushReg);
     outcome.reportSaved = true;
-    boxes.Show(FormatText(LoadMessage(kMsgSaved).c_str(), mainPath.c_str()), MessageIcon::Information);
+    boxes.Show(FormatText(LoadMessage(kMsgReportSaved).c_str(), mainPath.c_str()), MessageIcon::Information);
 
     const std::string summaryText = GetSummaryFileText(result->summary, material.groups);
     material.groups.clear();

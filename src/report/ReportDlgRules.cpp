@@ -2,15 +2,11 @@
 
 #include "ReportFile.h"
 
+#include "MessageIds.h"
 #include "Records.h"
 
 namespace {
 
-constexpr int kMsgFutureDay = 2002;
-constexpr int kMsgShortName = 2031;
-constexpr int kMsgNoFolder = 2032;
-constexpr int kMsgNoPlans = 2033;
-constexpr int kMsgPredefinedPlan = 2034;
 constexpr size_t kMinNameLength = 7;
 constexpr size_t kMinFolderLength = 3;
 
@@ -121,7 +117,7 @@ void ReportDlgRules::OnAdd(int selectedItem, const std::string& typedPlans, IMes
     }
     const std::string& item = m_taskItems.texts[selectedItem];
     if (item.starts_with("*")) {
-        ShowPlain(boxes, kMsgPredefinedPlan);
+        ShowPlain(boxes, kMsgPlansPredefined);
         return;
     }
     m_plans = NormalizeSpaces(m_plans);
@@ -140,11 +136,11 @@ ReportFocus ReportDlgRules::OnOk(const StoredRect& dialogRect, const std::string
     // the name field comes without a focus change that would have updated it.
     m_fileName = GetReportFileName(m_workerName, m_period.start, m_period.end);
     if (CountCharacters(m_workerName) < kMinNameLength) {
-        ShowPlain(boxes, kMsgShortName);
+        ShowPlain(boxes, kMsgWorkerNameShort);
         return ReportFocus::kWorkerName;
     }
     if (CountCharacters(m_folder) < kMinFolderLength) {
-        ShowPlain(boxes, kMsgNoFolder);
+        ShowPlain(boxes, kMsgNoReportFolder);
         return ReportFocus::kBrowse;
     }
     m_plans = NormalizeSpaces(m_plans);

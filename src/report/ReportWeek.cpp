@@ -1,11 +1,8 @@
 #include "ReportWeek.h"
+#include "MessageIds.h"
 
 namespace {
 
-constexpr int kMsgCurrentWeek = 2126;
-constexpr int kMsgPeriodLabel = 2130;
-constexpr int kMsgCaptionToday = 2123;
-constexpr int kMsgCaptionPeriod = 2124;
 constexpr size_t kMaxReportDays = 7;
 
 TimeValue ShiftDays(TimeValue time, int days) {
@@ -49,7 +46,7 @@ ReportPeriod GetReportPeriod(int choice, TimeValue pickerDate) {
 
 std::string GetWeekText(int choice, TimeValue pickerDate) {
     const ReportPeriod period = GetReportPeriod(choice, pickerDate);
-    return FormatText(LoadMessage(kMsgCurrentWeek + choice).c_str(),
+    return FormatText(LoadMessage(kMsgWeekCurrent + choice).c_str(),
                       GetCalendarDateText(period.start).c_str(), GetCalendarDateText(period.end).c_str());
 }
 
@@ -62,16 +59,17 @@ std::array<std::string, kReportWeekChoices> GetWeekTexts(TimeValue pickerDate) {
 }
 
 std::string GetPeriodLabel(const ReportPeriod& period) {
-    return FormatText(LoadMessage(kMsgPeriodLabel).c_str(), GetDateWeekdayText(period.start, true).c_str(),
+    return FormatText(LoadMessage(kMsgReportPeriod).c_str(), GetDateWeekdayText(period.start, true).c_str(),
                       GetDateWeekdayText(period.end, true).c_str());
 }
 
 std::string GetReportCaption(const ReportPeriod& period) {
     const TimeValue now = Now();
     if (IsSameDay(period.end, now)) {
-        return FormatText(LoadMessage(kMsgCaptionToday).c_str(), GetDateWeekdayText(now, false).c_str());
+        return FormatText(LoadMessage(kMsgReportCurrentWeekCaption).c_str(),
+                          GetDateWeekdayText(now, false).c_str());
     }
-    return FormatText(LoadMessage(kMsgCaptionPeriod).c_str(), GetDateText(now).c_str(),
+    return FormatText(LoadMessage(kMsgReportPeriodCaption).c_str(), GetDateText(now).c_str(),
                       GetDateText(period.start).c_str(), GetDateText(period.end).c_str());
 }
 

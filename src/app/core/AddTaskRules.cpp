@@ -1,16 +1,8 @@
 #include "AddTaskRules.h"
 
 #include "ControlIds.h"
+#include "MessageIds.h"
 #include "MessageSource.h"
-
-namespace {
-
-constexpr int kMsgTitleEmpty = 2021;
-constexpr int kMsgTitleExists = 2024;
-constexpr int kMsgRenameCaption = 2099;
-constexpr int kMsgAddCaption = 2100;
-
-} // namespace
 
 CAddTaskRules::CAddTaskRules(TaskList& list, const AddTaskRequest& request, IMessageBoxes& boxes)
     : m_list(list), m_boxes(boxes), m_rename(request.rename),
@@ -18,7 +10,7 @@ CAddTaskRules::CAddTaskRules(TaskList& list, const AddTaskRequest& request, IMes
       m_titleAtOpening(request.title), m_title(request.title), m_outOfWorkplace(request.outOfWorkplace) {}
 
 std::string CAddTaskRules::Caption() const {
-    return LoadMessage(m_rename ? kMsgRenameCaption : kMsgAddCaption);
+    return LoadMessage(m_rename ? kMsgRenameTask : kMsgAddTask);
 }
 
 bool CAddTaskRules::IsVisible(int controlId) const {

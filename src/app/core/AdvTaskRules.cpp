@@ -1,18 +1,12 @@
 #include "AdvTaskRules.h"
 
 #include "ControlIds.h"
+#include "MessageIds.h"
 #include "MessageSource.h"
 #include "Monitors.h"
 #include "TimeText.h"
 
 namespace {
-
-constexpr int kMsgNotRunning = 2101;
-constexpr int kMsgInactivity = 2102;
-constexpr int kMsgNone = 2103;
-constexpr int kMsgBeforePreceding = 2104;
-constexpr int kMsgAfterSecond = 2105;
-constexpr int kMsgAfterEndOfWork = 2106;
 
 const CTask* PrecedingEntry(const WorkLog& log) {
     return log.size() >= 2 ? &log[log.size() - 2] : nullptr;
@@ -34,7 +28,7 @@ bool CAdvTaskRules::Open() {
     const int notice = m_noticeKind;
     m_noticeKind = AdvTaskRequest::kNoNotice;
     if (notice == AdvTaskRequest::kNoticeNotRunning || notice == AdvTaskRequest::kNoticeInactivity) {
-        const int id = notice == AdvTaskRequest::kNoticeNotRunning ? kMsgNotRunning : kMsgInactivity;
+        const int id = notice == AdvTaskRequest::kNoticeNotRunning ? kMsgGapNotRunning : kMsgGapInactivity;
         m_boxes.Show(
             FormatText(LoadMessage(id).c_str(), CMonitors::kIdleMinutes, GetStartText(m_gapStart).c_str()));
         if (notice == AdvTaskRequest::kNoticeInactivity && !IsSameDay(m_runDay, Now())) {
@@ -144,15 +138,15 @@ bool CAdvTaskRules::OnOk(const DialogFocus& focus) {
     const TimeValue t2 = CutToMinute(Start(kTask2));
     WorkLog& log = m_result.log;
     if (const CTask* preceding = PrecedingEntry(log); preceding != nullptr && t1 < preceding->GetStart()) {
-        return Refuse(focus, kIdcAdvStart1, kMsgBeforePreceding, preceding->GetStart());
+        return Refuse(focus, kIdcAdvStart1, kMsgGapStartBeforePrevious, preceding->GetStart());
     }
     // Tested with or without a preceding entry: task 1 starting after task 2
     // would leave the log out of time order, with a negative duration.
     if (t1 > t2) {
-        return Refuse(focus, kIdcAdvStart1, kMsgAfterSecond, t2);
+        return Refuse(focus, kIdcAdvStart1, kMsgGapStartAfterSecond, t2);
     }
     if (!log.empty() && t2 > log.back().GetStart()) {
-        return Refuse(focus, kIdcAdvStart2, kMsgAfterEndOfWork, log.back().GetStart());
+        return Refuse(focus, kIdcAdvStart2, kMsgGapSecondAfterEnd, log.back().GetStart());
     }
 
     m_result.accepted = true;

@@ -1,15 +1,10 @@
 #include "NewTaskRules.h"
 
 #include "ControlIds.h"
+#include "MessageIds.h"
 #include "MessageSource.h"
 
 namespace {
-
-constexpr int kMsgRemovingCurrent = 2028;
-constexpr int kMsgRemovingPredefined = 2029;
-constexpr int kMsgConfirmRemove = 2030;
-constexpr int kTipListWithCurrent = 2063;
-constexpr int kTipList = 2064;
 
 int IndexOfTitle(const TaskList& list, const std::string& title) {
     return FindTaskIndex(list, FindTaskByTitle(list, title));
@@ -41,7 +36,7 @@ std::optional<StoredRect> CNewTaskRules::InitialRect() const {
 }
 
 int CNewTaskRules::ListTooltipId() const {
-    return m_hasCurrent ? kTipListWithCurrent : kTipList;
+    return m_hasCurrent ? kMsgTipTaskListCurrent : kMsgTipTaskList;
 }
 
 TaskListItems CNewTaskRules::ListItems() const {
@@ -172,7 +167,7 @@ void CNewTaskRules::OnRename() {
 void CNewTaskRules::OnRemove() {
     // Typed comments are not stored first: they leave with the removed task.
     if (m_selectedTitle == m_performedTitle) {
-        m_boxes.Show(LoadMessage(kMsgRemovingCurrent), MessageIcon::Exclamation);
+        m_boxes.Show(LoadMessage(kMsgRemoveCurrentTask), MessageIcon::Exclamation);
         return;
     }
     const CTask* entry = GetTaskAt(m_working, m_shown);
@@ -180,10 +175,10 @@ void CNewTaskRules::OnRemove() {
         return;
     }
     if (entry->m_predefined != 0) {
-        m_boxes.Show(LoadMessage(kMsgRemovingPredefined), MessageIcon::Exclamation);
+        m_boxes.Show(LoadMessage(kMsgRemovePredefinedTask), MessageIcon::Exclamation);
         return;
     }
-    if (m_boxes.Ask(LoadMessage(kMsgConfirmRemove), MessageButtons::YesNo, MessageIcon::Question) !=
+    if (m_boxes.Ask(LoadMessage(kMsgRemoveTask), MessageButtons::YesNo, MessageIcon::Question) !=
         MessageAnswer::Yes) {
         return;
     }
