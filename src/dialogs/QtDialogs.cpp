@@ -3,6 +3,7 @@
 #include "EditTaskDlg.h"
 #include "OptionsDlg.h"
 #include "QtMessageBoxes.h"
+#include "ReportDlg.h"
 
 bool QtDialogs::IsAvailable(DialogKind kind) const {
     return kind == DialogKind::EditEntry || kind == DialogKind::Options;
@@ -31,6 +32,12 @@ std::optional<OptionsValues> QtDialogs::EditOptions(const OptionsValues& values)
     return dialog.Result();
 }
 
-std::optional<ReportResult> QtDialogs::PrepareReport(const ReportRequest& /*request*/) {
-    return std::nullopt;
+std::optional<ReportDialogResult> QtDialogs::PrepareReport(const ReportDialogRequest& request) {
+    QtMessageBoxes boxes;
+    // No task list editor in this version yet: "Tasks..." stays greyed out.
+    CReportDlg dialog(request, boxes, nullptr, m_parent);
+    // Refusals are explained over the dialog, not over the main window.
+    boxes.SetParent(&dialog);
+    dialog.exec();
+    return dialog.Result();
 }

@@ -16,7 +16,7 @@ public:
     ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override;
     std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override;
     std::optional<OptionsValues> EditOptions(const OptionsValues& values) override;
-    std::optional<ReportResult> PrepareReport(const ReportRequest& request) override;
+    std::optional<ReportDialogResult> PrepareReport(const ReportDialogRequest& request) override;
 
 private:
     QPointer<QWidget> m_parent; // owner of the dialogs
