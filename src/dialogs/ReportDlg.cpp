@@ -182,9 +182,15 @@ void CReportDlg::WriteControls() {
     if (auto* label = FindControl<QLabel>(kIdcReportPeriodLabel)) {
         label->setText(ToQString(m_rules.PeriodLabel()));
     }
-    SetText(FindControl<QLineEdit>(kIdcReportSummary), m_rules.Summary());
-    SetText(FindControl<QLineEdit>(kIdcReportFile), m_rules.FileName());
-    SetText(FindControl<QLineEdit>(kIdcReportFolder), m_rules.Folder());
+    for (const auto& [id, text] :
+         {std::pair{kIdcReportSummary, &m_rules.Summary()}, std::pair{kIdcReportFile, &m_rules.FileName()},
+          std::pair{kIdcReportFolder, &m_rules.Folder()}}) {
+        if (auto* field = FindControl<QLineEdit>(id); field != nullptr && field->text() != ToQString(*text)) {
+            field->setText(ToQString(*text));
+            // A read-only field too narrow for its text shows its beginning, as a typed one would not.
+            field->setCursorPosition(0);
+        }
+    }
     SetItems(m_tasks, m_rules.TaskItems().texts, m_rules.TaskItems().selected);
     const QString plans = PlansToEdit(m_rules.Plans());
     if (m_plans != nullptr && m_plans->toPlainText() != plans) {
