@@ -7,6 +7,7 @@
 #include "ReportDlg.h"
 #include "ControlIds.h"
 #include "FakeMessageBoxes.h"
+#include "QtDialogs.h"
 #include "Resources.h"
 #include "ScopedLanguage.h"
 #include "TestSupport.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSizeGrip>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +428,36 @@ TEST_F(ReportDlgTest, ControlsFollowTheAnchorsOfTheirTable) {
     // Never smaller than the template.
     dialog.resize(initial.width() - 80, initial.height() - 50);
     EXPECT_EQ(dialog.size(), initial);
+}
+
+TEST_F(ReportDlgTest, TheProgramsDialogsRunItModallyAndHandBackItsResult) {
+    QtDialogs dialogs;
+    // The command is not in the menus yet: the dialog says it cannot be opened.
+    EXPECT_FALSE(dialogs.IsAvailable(DialogKind::Report));
+    struct Case {
+        const char* name;
+        int button;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"Cancel", kIdCancel, false}, Case{"OK", kIdOk, true}}) {
+        SCOPED_TRACE(c.name);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<CReportDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_FALSE(dialog->Control(kIdcReportTasks)->isEnabled()) << "no task list editor yet";
+            Plans(*dialog)->setPlainText(QStringLiteral("Plan"));
+            Click(*dialog, c.button);
+        });
+        const std::optional<ReportDialogResult> result = dialogs.PrepareReport(Request());
+        EXPECT_TRUE(seen);
+        ASSERT_EQ(result.has_value(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(result->plans, "Plan");
+            EXPECT_EQ(result->workerName, "Ivanov I.I.");
+        }
+    }
 }
 
 } // namespace
