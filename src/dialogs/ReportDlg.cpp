@@ -133,10 +133,6 @@ CReportDlg::CReportDlg(ReportDialogRequest request, IMessageBoxes& boxes, ITaskL
     m_picker = FindControl<QDateEdit>(kIdcReportDayPicker);
     m_tasks = FindControl<QComboBox>(kIdcReportTaskCombo);
     m_plans = FindControl<QPlainTextEdit>(kIdcReportPlans);
-    if (m_plans != nullptr) {
-        // Enter starts a new line of the plans instead of pressing OK.
-        m_plans->setTabChangesFocus(true);
-    }
     if (m_name != nullptr) {
         m_name->installEventFilter(this);
     }

@@ -17,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -279,6 +280,15 @@ TEST_F(ReportDlgTest, TasksEditsTheWorkingCopyAndAddPutsTheChosenTaskIntoThePlan
     EXPECT_EQ(Plans(dialog)->toPlainText(), QStringLiteral("Write the plan\nDesign\nReview"));
     EXPECT_EQ(dialog.Rules().Plans(), "Write the plan\r\nDesign\r\nReview");
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+
+    // Enter in the plans starts a new line; it does not press OK.
+    dialog.show();
+    Plans(dialog)->moveCursor(QTextCursor::End);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Plans(dialog), &enter);
+    EXPECT_EQ(Plans(dialog)->toPlainText(), QStringLiteral("Write the plan\nDesign\nReview\n"));
+    EXPECT_TRUE(dialog.isVisible());
+    Plans(dialog)->setPlainText(QStringLiteral("Write the plan\nDesign\nReview"));
 
     Combo(dialog, kIdcReportTaskCombo)->setCurrentIndex(0); // a predefined task
     Click(dialog, kIdcReportAdd);
