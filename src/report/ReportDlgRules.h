@@ -57,7 +57,9 @@ public:
     // With no remembered rectangle the dialog keeps its default place, and
     // that rectangle becomes the remembered one.
     bool HasRememberedRect() const;
+    // Each control's tooltip, in the order the dialog registers them.
     static std::vector<ControlTooltip> Tooltips();
+    // The control a refusal of OK names; 0 for none.
     static int FocusControlId(ReportFocus focus);
     void SetDialogRect(const StoredRect& rect) { m_dialogRect = rect; }
 
