@@ -5,6 +5,7 @@
 #include "NewTaskDlg.h"
 #include "OptionsDlg.h"
 #include "QtMessageBoxes.h"
+#include "ReportDlg.h"
 
 bool QtDialogs::IsAvailable(DialogKind kind) const {
     return kind == DialogKind::EditEntry || kind == DialogKind::Options || kind == DialogKind::ChangeTask ||
@@ -44,6 +45,13 @@ std::optional<OptionsValues> QtDialogs::EditOptions(const OptionsValues& values)
     return dialog.Result();
 }
 
-std::optional<ReportResult> QtDialogs::PrepareReport(const ReportRequest& /*request*/) {
-    return std::nullopt;
+std::optional<ReportDialogResult> QtDialogs::PrepareReport(const ReportDialogRequest& request) {
+    QtMessageBoxes boxes;
+    QtTaskListEditor editor;
+    CReportDlg dialog(request, boxes, &editor, m_parent);
+    // Refusals and the task list editor stand over the dialog, not over the main window.
+    boxes.SetParent(&dialog);
+    editor.SetParent(&dialog);
+    dialog.exec();
+    return dialog.Result();
 }

@@ -16,7 +16,7 @@ public:
     AdvTaskResult ChangeTask(const AdvTaskRequest& request) override;
     std::optional<NewTaskResult> EditTaskList(const NewTaskRequest& request) override;
     std::optional<OptionsValues> EditOptions(const OptionsValues& values) override;
-    std::optional<ReportResult> PrepareReport(const ReportRequest& request) override;
+    std::optional<ReportDialogResult> PrepareReport(const ReportDialogRequest& request) override;
 
 private:
     QPointer<QWidget> m_parent; // owner of the dialogs

@@ -44,6 +44,7 @@ ReportDialogRequest MakeRequest(const ReportContext& context) {
     request.editorRect = context.settings.newTaskDialog;
     request.workerName = context.settings.workerName;
     request.folder = context.settings.reportFolder;
+    request.dayLogs = std::make_shared<StoreDayLogSource>();
     return request;
 }
 

@@ -4,6 +4,7 @@
 // report time, shows its messages and returns what the main window keeps.
 
 #include "ReportDlgRules.h"
+#include "Settings.h"
 
 #include "MessageBoxes.h"
 

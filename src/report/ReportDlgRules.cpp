@@ -2,8 +2,8 @@
 
 #include "ReportFile.h"
 
+#include "ControlIds.h"
 #include "MessageIds.h"
-#include "Records.h"
 
 namespace {
 
@@ -29,10 +29,17 @@ void ShowPlain(IMessageBoxes& boxes, int messageId) {
     boxes.Show(LoadMessage(messageId), MessageIcon::Information);
 }
 
+// Without a source every day of the period reads as empty.
+class NoDayLogs : public IDayLogSource {
+public:
+    WorkLog LoadDayLog(TimeValue /*day*/) const override { return {}; }
+};
+
 } // namespace
 
 ReportDlgRules::ReportDlgRules(ReportDialogRequest request)
-    : m_working(std::move(request.catalogue)), m_currentTask(request.currentTask),
+    : m_dayLogs(request.dayLogs != nullptr ? std::move(request.dayLogs) : std::make_shared<NoDayLogs>()),
+      m_working(std::move(request.catalogue)), m_currentTask(request.currentTask),
       m_dialogRect(request.dialogRect), m_editorRect(request.editorRect),
       m_workerName(std::move(request.workerName)), m_folder(std::move(request.folder)),
       m_weekChoice(request.weekChoice) {
@@ -47,6 +54,32 @@ ReportDlgRules::ReportDlgRules(ReportDialogRequest request)
 
 bool ReportDlgRules::HasRememberedRect() const {
     return m_dialogRect.right - m_dialogRect.left > 0 && m_dialogRect.bottom - m_dialogRect.top > 0;
+}
+
+std::vector<ControlTooltip> ReportDlgRules::Tooltips() {
+    return {
+        {kIdcReportWorker, 2069},    {kIdcReportFile, 2072},
+        {kIdcReportSummary, 2073},   {kIdcReportBrowse, 2074},
+        {kIdcReportFolder, 2075},    {kIdcReportAdd, 2076},
+        {kIdcReportTasks, 2132},     {kIdcReportTaskCombo, 2077},
+        {kIdcReportPlans, 2078},     {kIdOk, 2079},
+        {kIdCancel, 2080},           {kIdcReportWeek, 2070},
+        {kIdcReportDayPicker, 2071},
+    };
+}
+
+int ReportDlgRules::FocusControlId(ReportFocus focus) {
+    switch (focus) {
+    case ReportFocus::kWorkerName:
+        return kIdcReportWorker;
+    case ReportFocus::kBrowse:
+        return kIdcReportBrowse;
+    case ReportFocus::kPlans:
+        return kIdcReportPlans;
+    case ReportFocus::kNone:
+        break;
+    }
+    return 0;
 }
 
 void ReportDlgRules::FillTaskItems(const std::string& selectTitle) {
@@ -70,8 +103,13 @@ void ReportDlgRules::ComputePeriod() {
     }
     m_periodLabel = GetPeriodLabel(m_period);
     m_caption = GetReportCaption(m_period);
-    m_summary = GetPeriodSummaryText(m_period.start, m_period.end, StoreDayLogSource());
+    m_summary = GetPeriodSummaryText(m_period.start, m_period.end, *m_dayLogs);
     m_fileName = GetReportFileName(NormalizeSpaces(m_workerName), m_period.start, m_period.end);
+}
+
+void ReportDlgRules::SetTypedTexts(const std::string& name, const std::string& plans) {
+    m_workerName = name;
+    m_plans = plans;
 }
 
 void ReportDlgRules::OnNameFocusLost(const std::string& typedName) {
@@ -97,14 +135,16 @@ void ReportDlgRules::OnPickerClosed(TimeValue picked, IMessageBoxes& boxes) {
     ComputePeriod();
 }
 
-TaskEditorRequest ReportDlgRules::OnTasks() const {
+NewTaskRequest ReportDlgRules::OnTasks() const {
     return {.catalogue = m_working,
-            .currentTask = m_currentTask,
-            .rect = m_editorRect,
-            .showSelectAsCurrent = false};
+            .currentIndex = m_currentTask,
+            .hideSelectAsCurrent = true,
+            .rect = m_editorRect};
 }
 
-void ReportDlgRules::OnTasksAccepted(const TaskEditorResult& result) {
+void ReportDlgRules::OnTasksAccepted(const NewTaskResult& result) {
+    // The current task is the same task in the edited list, wherever it moved.
+    m_currentTask = FindTaskIndex(result.catalogue, GetTaskAt(m_working, m_currentTask));
     m_working = result.catalogue;
     m_editorRect = result.rect;
     FillTaskItems(result.selectedTitle);
@@ -128,7 +168,16 @@ void ReportDlgRules::OnAdd(int selectedItem, const std::string& typedPlans, IMes
 }
 
 ReportFocus ReportDlgRules::OnOk(const StoredRect& dialogRect, const std::string& typedName,
-                                 const std::string& typedPlans, IMessageBoxes& boxes) {
+                                 const std::string& typedPlans, IMessageBoxes& boxes,
+                                 const DialogFocus& focus) {
+    // The control to correct has the focus before the box says what is wrong.
+    const auto refuse = [&](ReportFocus control, int messageId) {
+        if (focus) {
+            focus(FocusControlId(control));
+        }
+        ShowPlain(boxes, messageId);
+        return control;
+    };
     m_dialogRect = dialogRect;
     m_workerName = NormalizeSpaces(typedName);
     m_plans = typedPlans;
@@ -136,30 +185,25 @@ ReportFocus ReportDlgRules::OnOk(const StoredRect& dialogRect, const std::string
     // the name field comes without a focus change that would have updated it.
     m_fileName = GetReportFileName(m_workerName, m_period.start, m_period.end);
     if (CountCharacters(m_workerName) < kMinNameLength) {
-        ShowPlain(boxes, kMsgWorkerNameShort);
-        return ReportFocus::kWorkerName;
+        return refuse(ReportFocus::kWorkerName, kMsgWorkerNameShort);
     }
     if (CountCharacters(m_folder) < kMinFolderLength) {
-        ShowPlain(boxes, kMsgNoReportFolder);
-        return ReportFocus::kBrowse;
+        return refuse(ReportFocus::kBrowse, kMsgNoReportFolder);
     }
     m_plans = NormalizeSpaces(m_plans);
     if (PlansRequired() && m_plans.empty()) {
-        ShowPlain(boxes, kMsgNoPlans);
-        return ReportFocus::kPlans;
+        return refuse(ReportFocus::kPlans, kMsgNoPlans);
     }
-    m_accepted = true;
+    // Taken now: what the widgets still report while the dialog closes (a
+    // field losing the focus) must not change what was accepted.
+    m_result = ReportDialogResult{.workerName = m_workerName,
+                                  .folder = m_folder,
+                                  .fileName = m_fileName,
+                                  .period = m_period,
+                                  .summary = m_summary,
+                                  .plans = m_plans,
+                                  .dialogRect = m_dialogRect,
+                                  .editorRect = m_editorRect,
+                                  .catalogue = m_working};
     return ReportFocus::kNone;
-}
-
-ReportDialogResult ReportDlgRules::Result() const {
-    return {.workerName = m_workerName,
-            .folder = m_folder,
-            .fileName = m_fileName,
-            .period = m_period,
-            .summary = m_summary,
-            .plans = m_plans,
-            .dialogRect = m_dialogRect,
-            .editorRect = m_editorRect,
-            .catalogue = m_working};
 }

@@ -5,12 +5,19 @@
 // dialog only moves values between its controls and this class.
 
 #include "ReportWeek.h"
-#include "Settings.h"
 
+#include "ControlTooltip.h"
+#include "DialogFocus.h"
 #include "MessageBoxes.h"
+#include "NewTaskRules.h"
+#include "StoredRect.h"
+#include "Totals.h"
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // What the "Generate Report..." command hands the dialog.
 struct ReportDialogRequest {
@@ -22,6 +29,8 @@ struct ReportDialogRequest {
     StoredRect editorRect; // the task list editor's
     std::string workerName;
     std::string folder;
+    // Where the period's totals are read from (the store); none reads every day as empty.
+    std::shared_ptr<const IDayLogSource> dayLogs;
 };
 
 // What an accepted dialog hands back.
@@ -37,20 +46,6 @@ struct ReportDialogResult {
     TaskList catalogue; // the working copy: it replaces the main window's catalogue
 };
 
-// "Tasks..." opens the task list editor on the working copy with this...
-struct TaskEditorRequest {
-    TaskList catalogue;
-    int currentTask = -1;
-    StoredRect rect;
-    bool showSelectAsCurrent = false;
-};
-// ...and takes this back when the editor is accepted.
-struct TaskEditorResult {
-    TaskList catalogue;
-    StoredRect rect;
-    std::string selectedTitle; // the task selected in the editor
-};
-
 // The control that gets the focus after OK refused.
 enum class ReportFocus { kNone, kWorkerName, kBrowse, kPlans };
 
@@ -62,8 +57,15 @@ public:
     // With no remembered rectangle the dialog keeps its default place, and
     // that rectangle becomes the remembered one.
     bool HasRememberedRect() const;
+    // Each control's tooltip, in the order the dialog registers them.
+    static std::vector<ControlTooltip> Tooltips();
+    // The control a refusal of OK names; 0 for none.
+    static int FocusControlId(ReportFocus focus);
     void SetDialogRect(const StoredRect& rect) { m_dialogRect = rect; }
 
+    // What the user typed in the name and plans fields, read before every
+    // handler so that the values written back afterwards keep it.
+    void SetTypedTexts(const std::string& name, const std::string& plans);
     // The name field lost the focus: the file name follows the typed name.
     void OnNameFocusLost(const std::string& typedName);
     void OnWeekChoiceChanged(int choice);
@@ -72,20 +74,22 @@ public:
     // Browse chose a folder.
     void SetFolder(const std::string& folder) { m_folder = folder; }
 
-    TaskEditorRequest OnTasks() const;
-    // The editor was accepted (a cancelled editor changes nothing).
-    void OnTasksAccepted(const TaskEditorResult& result);
+    // "Tasks...": the task list editor on the working copy, "Select as current" hidden...
+    NewTaskRequest OnTasks() const;
+    // ...and what it handed back when accepted (a cancelled editor changes nothing).
+    void OnTasksAccepted(const NewTaskResult& result);
 
     // Adds the task list's item `selectedItem` as a new line of the plans.
     void OnAdd(int selectedItem, const std::string& typedPlans, IMessageBoxes& boxes);
 
     // The tests of OK (2031, 2032, 2033). kNone when the dialog is accepted;
-    // else the control to put the focus on, and the dialog stays open.
+    // else the control to correct, and the dialog stays open. `focus` gets
+    // that control's id before the message box says what is wrong.
     ReportFocus OnOk(const StoredRect& dialogRect, const std::string& typedName,
-                     const std::string& typedPlans, IMessageBoxes& boxes);
-    bool IsAccepted() const { return m_accepted; }
-    // Meaningful once accepted.
-    ReportDialogResult Result() const;
+                     const std::string& typedPlans, IMessageBoxes& boxes, const DialogFocus& focus = {});
+    bool IsAccepted() const { return m_result.has_value(); }
+    // What OK accepted; none before.
+    const std::optional<ReportDialogResult>& Result() const { return m_result; }
 
     const std::string& WorkerName() const { return m_workerName; }
     const std::string& Folder() const { return m_folder; }
@@ -110,6 +114,7 @@ private:
     // Selects the first item that begins with the title (letter case ignored), else the last one.
     void FillTaskItems(const std::string& selectTitle);
 
+    std::shared_ptr<const IDayLogSource> m_dayLogs;
     TaskList m_working;
     int m_currentTask;
     StoredRect m_dialogRect;
@@ -126,5 +131,5 @@ private:
     std::string m_caption;
     std::string m_summary;
     TaskListItems m_taskItems;
-    bool m_accepted = false;
+    std::optional<ReportDialogResult> m_result;
 };

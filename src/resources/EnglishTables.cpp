@@ -266,9 +266,11 @@ const DlControl kNewTaskControls[] = {
 const DlControl kReportControls[] = {
     {kIdcReportWorkerLabel, DL_LABEL, "Worker's full &name:", 7, 9, 90, 8, DL_STYLE_NONE},
     {kIdcReportWorker, DL_EDIT, "", 100, 7, 135, 12, DL_STYLE_NONE},
-    {kIdcReportWeekLabel, DL_LABEL, "&Week: ", 7, 25, 90, 8, DL_STYLE_NONE},
-    {kIdcReportWeek, DL_COMBO_BOX, "", 100, 23, 80, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcReportDayPicker, DL_DATE_TIME_PICKER, "", 185, 23, 50, 12, DL_STYLE_NONE},
+    {kIdcReportWeekLabel, DL_LABEL, "&Week: ", 7, 25, 36, 8, DL_STYLE_NONE},
+    // The picker's four-digit year needs more room than the template gave it in
+    // a Qt date edit; the week list takes the room its short label leaves.
+    {kIdcReportWeek, DL_COMBO_BOX, "", 46, 23, 123, 12, DL_STYLE_DROPDOWN_LIST},
+    {kIdcReportDayPicker, DL_DATE_TIME_PICKER, "", 173, 23, 62, 12, DL_STYLE_NONE},
     {kIdcReportPeriodLabel, DL_LABEL, "Report period: ", 7, 41, 228, 8, DL_STYLE_NONE},
     {kIdcReportSummary, DL_EDIT, "", 7, 51, 228, 12, DL_STYLE_READONLY},
     {kIdcReportFileLabel, DL_LABEL, "Report file:", 7, 71, 90, 8, DL_STYLE_NONE},

@@ -3,6 +3,7 @@
 
 #include "EditTaskDlg.h"
 #include "OptionsDlg.h"
+#include "ReportDlg.h"
 #include "ScopedLanguage.h"
 #include "TestSupport.h"
 
@@ -18,6 +19,18 @@ namespace {
 class SilentBoxes : public IMessageBoxes {
 public:
     MessageAnswer Ask(const std::string&, MessageButtons, MessageIcon) override { return MessageAnswer::Ok; }
+};
+
+// Every day of the week before: a working day from nine to six.
+class WorkingDays : public IDayLogSource {
+public:
+    WorkLog LoadDayLog(TimeValue day) const override {
+        CalendarFields fields;
+        GetLocalFields(day, fields);
+        const TimeValue nine = MakeTimeValue(fields.year, fields.month, fields.day, 9, 0);
+        return {CTask(0, "id-a", "Customer portal: login page", "", kTaskWork, nine),
+                CTask(1, "", GetMessageText(2009), "", kTaskNonWork, nine + 9 * 3600)};
+    }
 };
 
 bool Save(QWidget& dialog, const QString& path) {
@@ -70,6 +83,17 @@ int main(int argc, char** argv) {
         values.reportRemindType = 0;
         COptionsDlg greyed(values);
         ok = Save(greyed, folder.filePath(QStringLiteral("options-no-reminder-%1.png").arg(suffix))) && ok;
+
+        ReportDialogRequest report;
+        report.chosenDay = Now();
+        report.weekChoice = 1;
+        report.catalogue = catalogue;
+        report.currentTask = static_cast<int>(catalogue.size()) - 1;
+        report.workerName = english ? "Ivanov Ivan Ivanovich" : "Иванов Иван Иванович";
+        report.folder = "/home/ivanov/reports";
+        report.dayLogs = std::make_shared<WorkingDays>();
+        CReportDlg reportDlg(report, boxes, nullptr);
+        ok = Save(reportDlg, folder.filePath(QStringLiteral("report-%1.png").arg(suffix))) && ok;
     }
     return ok ? 0 : 1;
 }

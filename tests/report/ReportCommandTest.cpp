@@ -73,7 +73,8 @@ TEST_F(ReportCommandTest, AcceptedReportWritesBothFilesStoresTheDateAndDisarms) 
     const ReportOutcome outcome = Run([](ReportDlgRules& rules) {
         TaskList edited = rules.OnTasks().catalogue;
         edited.erase(edited.begin() + 6); // "Old" goes: the current task moves up
-        rules.OnTasksAccepted({edited, StoredRect{7, 7, 8, 8}, "Кодирование"});
+        rules.OnTasksAccepted(
+            {.catalogue = edited, .selectedTitle = "Кодирование", .rect = StoredRect{7, 7, 8, 8}});
         return true;
     });
     EXPECT_TRUE(m_busyInDialog);
@@ -116,7 +117,8 @@ TEST_F(ReportCommandTest, CancelAfterTasksChangesNothing) {
     const ReportOutcome outcome = Run([](ReportDlgRules& rules) {
         TaskList edited = rules.OnTasks().catalogue;
         edited.push_back(Entry("Design", kTaskWork, Now()));
-        rules.OnTasksAccepted({edited, StoredRect{7, 7, 8, 8}, "Design"});
+        rules.OnTasksAccepted(
+            {.catalogue = edited, .selectedTitle = "Design", .rect = StoredRect{7, 7, 8, 8}});
         return false;
     });
     EXPECT_FALSE(outcome.accepted);

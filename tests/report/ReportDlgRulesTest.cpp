@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include "ControlIds.h"
 #include "FakeMessageBoxes.h"
 
 namespace {
@@ -194,17 +195,19 @@ TEST_F(ReportDlgRulesTest, AcceptedResultCarriesTheWorkingCopyAndAFileNameOfTheA
     request.dialogRect = {};
     ReportDlgRules rules(request);
     EXPECT_FALSE(rules.HasRememberedRect());
-    const TaskEditorRequest editor = rules.OnTasks();
-    EXPECT_FALSE(editor.showSelectAsCurrent);
-    EXPECT_EQ(editor.currentTask, 6);
+    const NewTaskRequest editor = rules.OnTasks();
+    EXPECT_TRUE(editor.hideSelectAsCurrent);
+    EXPECT_EQ(editor.currentIndex, 6);
     TaskList edited = editor.catalogue;
     edited.push_back(Entry("Design", kTaskWork, Now()));
-    rules.OnTasksAccepted({edited, StoredRect{1, 2, 300, 400}, "design"});
+    rules.OnTasksAccepted(
+        {.catalogue = edited, .selectedTitle = "design", .rect = StoredRect{1, 2, 300, 400}});
     EXPECT_EQ(rules.TaskItems().texts[rules.TaskItems().selected], "Design");
 
     // Enter in the name field: OK comes without the focus change that renames the file.
     ASSERT_EQ(rules.OnOk(kRect, " Petrov  P.P. ", "Plan", m_boxes), ReportFocus::kNone);
-    const ReportDialogResult result = rules.Result();
+    ASSERT_TRUE(rules.Result());
+    const ReportDialogResult result = *rules.Result();
     EXPECT_EQ(result.workerName, "Petrov P.P.");
     EXPECT_EQ(result.fileName, "Petrov P.P. 2010.03.08 - 2010.03.12.txt");
     EXPECT_EQ(result.catalogue.back().m_title, "Design");
@@ -212,4 +215,42 @@ TEST_F(ReportDlgRulesTest, AcceptedResultCarriesTheWorkingCopyAndAFileNameOfTheA
     EXPECT_EQ(result.editorRect, (StoredRect{1, 2, 300, 400}));
     EXPECT_EQ(result.plans, "Plan");
     EXPECT_EQ(result.period, GetReportPeriod(kWeekCurrent, 0));
+}
+
+TEST_F(ReportDlgRulesTest, RefusedOkFocusesTheControlBeforeItsMessage) {
+    struct Case {
+        const char* name;
+        const char* typedName;
+        const char* folder;
+        int focused;
+    };
+    const Case cases[] = {
+        {"ShortName", "Ivanov", "/srv/reports", kIdcReportWorker},
+        {"ShortFolder", "Ivanov I.I.", "C:", kIdcReportBrowse},
+        {"NoPlans", "Ivanov I.I.", "/srv/reports", kIdcReportPlans},
+    };
+    for (const Case& c : cases) {
+        m_boxes.Clear();
+        ReportDlgRules rules(TestRequest());
+        rules.SetFolder(c.folder);
+        std::vector<std::pair<int, size_t>> focused; // control, boxes shown by then
+        rules.OnOk(kRect, c.typedName, "", m_boxes,
+                   [&](int controlId) { focused.emplace_back(controlId, m_boxes.ShownBoxes().size()); });
+        EXPECT_EQ(focused, (std::vector<std::pair<int, size_t>>{{c.focused, 0u}})) << c.name;
+        EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << c.name;
+    }
+}
+
+TEST_F(ReportDlgRulesTest, TheEditorFindsTheCurrentTaskAgainAfterTheListChanged) {
+    ReportDlgRules rules(TestRequest());
+    TaskList edited = rules.OnTasks().catalogue;
+    edited.insert(edited.begin() + 6, Entry("Analysis", kTaskWork, Now())); // Coding moves down one
+    rules.OnTasksAccepted({.catalogue = edited, .selectedTitle = "Analysis", .rect = {}});
+    EXPECT_EQ(rules.OnTasks().currentIndex, 7);
+    EXPECT_EQ(rules.OnTasks().catalogue[7].m_title, "Coding");
+
+    edited = rules.OnTasks().catalogue;
+    edited.erase(edited.begin() + 7); // gone from the list: no task is marked any more
+    rules.OnTasksAccepted({.catalogue = edited, .selectedTitle = "", .rect = {}});
+    EXPECT_EQ(rules.OnTasks().currentIndex, -1);
 }

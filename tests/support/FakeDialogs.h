@@ -42,7 +42,7 @@ public:
     Channel<AdvTaskRequest, AdvTaskResult> changeTask;
     Channel<NewTaskRequest, std::optional<NewTaskResult>> taskList;
     Channel<OptionsValues, std::optional<OptionsValues>> options;
-    Channel<ReportRequest, std::optional<ReportResult>> report;
+    Channel<ReportDialogRequest, std::optional<ReportDialogResult>> report;
 
     // Every dialog is available unless a test says otherwise.
     void SetAvailable(DialogKind kind, bool available) {
@@ -66,7 +66,7 @@ public:
     std::optional<OptionsValues> EditOptions(const OptionsValues& values) override {
         return options.Open(values, "options", std::nullopt);
     }
-    std::optional<ReportResult> PrepareReport(const ReportRequest& request) override {
+    std::optional<ReportDialogResult> PrepareReport(const ReportDialogRequest& request) override {
         return report.Open(request, "report", std::nullopt);
     }
 

@@ -10,6 +10,7 @@
 #include "Model.h"
 #include "NewTaskRules.h"
 #include "OptionsRules.h"
+#include "ReportDlgRules.h"
 #include "StoredRect.h"
 
 #include <cstdint>
@@ -29,41 +30,9 @@ enum class DialogKind { EditEntry, ChangeTask, TaskList, Options, Report };
 // unchanged.
 
 // --- The weekly report -----------------------------------------------------------
-
-// A week choice's period and the texts that name it, made by the report layer.
-struct ReportPeriod {
-    TimeValue start = 0;
-    TimeValue end = 0;
-    std::string label;   // the period label
-    std::string caption; // the dialog's caption
-    std::string summary; // the period's totals
-};
-
-struct ReportRequest {
-    TimeValue chosenDay = 0; // the date picker's first date
-    int weekChoice = 0;      // 0 this week, 1 the previous, 2 the one before, 3 the picked day's
-    TaskList catalogue;
-    std::string currentTitle;
-    StoredRect rect;
-    StoredRect editorRect;
-    std::string workerName;
-    std::string folder;
-    // The period of a week choice; choice 3 takes `day`.
-    std::function<ReportPeriod(int weekChoice, TimeValue day)> describePeriod;
-};
-
-struct ReportResult {
-    std::string workerName; // spaces normalised
-    std::string folder;
-    std::string fileName;
-    TimeValue periodStart = 0;
-    TimeValue periodEnd = 0;
-    std::string summary;
-    std::string plans;
-    TaskList catalogue; // the working copy, "Tasks..." changes included
-    StoredRect rect;
-    StoredRect editorRect;
-};
+// ReportDialogRequest and ReportDialogResult (ReportDlgRules.h): the command's
+// values in, the name, folder, file name, period, plans, working copy and both
+// rectangles back.
 
 class IDialogs {
 public:
@@ -80,5 +49,5 @@ public:
     // The task list editor; nothing when cancelled.
     virtual std::optional<NewTaskResult> EditTaskList(const NewTaskRequest& request) = 0;
     virtual std::optional<OptionsValues> EditOptions(const OptionsValues& values) = 0;
-    virtual std::optional<ReportResult> PrepareReport(const ReportRequest& request) = 0;
+    virtual std::optional<ReportDialogResult> PrepareReport(const ReportDialogRequest& request) = 0;
 };
