@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, test and run Dayledger.
 # Safe to run again: it only calls apt-get when a package is missing.
+# Packages named as arguments are installed as well (the fuzz script's compiler).
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,7 @@ PACKAGES=(
     dbus-x11 tzdata procps fonts-dejavu-core
     libreoffice-calc-nogui
     at-spi2-core python3-gi gir1.2-atspi-2.0
+    "$@"
 )
 
 missing=()
