@@ -457,9 +457,6 @@ void CDayledgerDlg::EnableControls(const ControlStates& states) {
     if (QPushButton* edit = Button(kIdcMainEdit)) {
         edit->setEnabled(states.edit);
     }
-    if (QPushButton* edit = Button(kIdcMainEdit)) {
-        connect(edit, &QPushButton::clicked, this, [this] { m_state->OnEdit(); });
-    }
     if (QPushButton* remove = Button(kIdcMainRemove)) {
         remove->setEnabled(states.remove);
     }
