@@ -210,6 +210,9 @@ void CDayledgerDlg::ConnectControls() {
             m_state->OnSelectButton(m_taskCombo != nullptr ? m_taskCombo->currentIndex() : -1);
         });
     }
+    if (QPushButton* edit = Button(kIdcMainEdit)) {
+        connect(edit, &QPushButton::clicked, this, [this] { m_state->OnEdit(); });
+    }
     if (QPushButton* remove = Button(kIdcMainRemove)) {
         connect(remove, &QPushButton::clicked, this, [this] { m_state->OnRemove(); });
     }
@@ -224,6 +227,10 @@ void CDayledgerDlg::ConnectControls() {
                 [this] { m_state->OnWorkListSelectionChanged(); });
         connect(m_workList, &QTreeWidget::customContextMenuRequested, this,
                 &CDayledgerDlg::OnWorkListContextMenu);
+        connect(m_workList, &QTreeWidget::itemDoubleClicked, this, [this] {
+            m_state->OnWorkListSelectionChanged();
+            m_state->OnEdit();
+        });
     }
 }
 
@@ -269,6 +276,8 @@ void CDayledgerDlg::OnTrayCommand(int command) {
         m_state->OnShowMainWindow();
     } else if (command == kIdmExit) {
         m_state->OnExit();
+    } else if (command == kIdmOptions) {
+        m_state->OnOptions();
     } else if (const int index = CSystemTray::TaskIndex(command); index >= 0) {
         m_state->OnTrayTask(index);
     }

@@ -102,6 +102,18 @@ void LoadSettings(Settings& settings, RunState& state) {
     SaveCurTime(state.restarting, settings.flushReg);
 }
 
+void SaveOptions(const Settings& settings) {
+    StoreTransaction transaction;
+    WriteStoreNumber("Options", "ReportRemindType", settings.reportRemindType, false);
+    WriteStoreNumber("Options", "SaveTimeType", settings.saveTimeType, false);
+    WriteStoreNumber("Options", "FlushReg", settings.flushReg ? 1 : 0, false);
+    WriteStoreNumber("Options", "RemindOnLaunch", settings.remindOnLaunch ? 1 : 0, false);
+    WriteStoreNumber("Options", "RemindOnMonday", settings.remindOnMonday ? 1 : 0, false);
+    if (settings.flushReg) {
+        FlushStoreKey("Options");
+    }
+}
+
 void SaveSettings(const Settings& settings, RunState& state) {
     StoreTransaction transaction;
     SaveRect("AdvTaskDialog", settings.advTaskDialog);
@@ -109,11 +121,7 @@ void SaveSettings(const Settings& settings, RunState& state) {
     SaveRect("EditTaskDialog", settings.editTaskDialog);
     SaveRect("Report", settings.reportDialog);
 
-    WriteStoreNumber("Options", "ReportRemindType", settings.reportRemindType, false);
-    WriteStoreNumber("Options", "SaveTimeType", settings.saveTimeType, false);
-    WriteStoreNumber("Options", "FlushReg", settings.flushReg ? 1 : 0, false);
-    WriteStoreNumber("Options", "RemindOnLaunch", settings.remindOnLaunch ? 1 : 0, false);
-    WriteStoreNumber("Options", "RemindOnMonday", settings.remindOnMonday ? 1 : 0, false);
+    SaveOptions(settings);
 
     WriteStoreText("Report", "WorkerName", settings.workerName, false);
     WriteStoreText("Report", "Folder", settings.reportFolder, false);

@@ -60,6 +60,10 @@ void LoadSettings(Settings& settings, RunState& state);
 // catalogue, today's log and the current time, and flushes the whole store.
 void SaveSettings(const Settings& settings, RunState& state);
 
+// Writes the five values the options dialog edits, together, flushed as
+// "FlushReg" says; also part of SaveSettings.
+void SaveOptions(const Settings& settings);
+
 // The interface language of the last run: read before any window exists, with
 // `russianDefault` from the user's locale; written and flushed at every end.
 bool LoadRussianInterface(bool russianDefault);

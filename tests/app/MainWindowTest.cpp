@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -462,3 +463,45 @@ TEST_F(MainWindowTest, PickedDateStaysOnItsDayAcrossDaylightSavingChanges) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, DoubleClickOnARowEditsThatEntry) {
+    SeedStore();
+    FakeDialogs dialogs;
+    CDayledgerDlg& window = Start(&dialogs);
+    window.show();
+    QTreeWidget* list = window.WorkList();
+    QCoreApplication::processEvents();
+    const QPoint at = list->visualItemRect(list->topLevelItem(1)).center();
+    dialogs.editEntry.Script(std::nullopt);
+    for (const QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    }
+    ASSERT_EQ(dialogs.editEntry.Requests().size(), 1u);
+    ASSERT_TRUE(dialogs.editEntry.Requests()[0].entry.has_value());
+    EXPECT_EQ(dialogs.editEntry.Requests()[0].entry->m_title, "Dinner");
+    EXPECT_FALSE(dialogs.editEntry.Requests()[0].readOnly);
+}
+
+TEST_F(MainWindowTest, EditButtonAndTrayItemOpenTheirDialogs) {
+    SeedStore();
+    FakeDialogs dialogs;
+    CDayledgerDlg& window = Start(&dialogs);
+    SelectOnly(window.WorkList(), {0});
+    dialogs.editEntry.Script(std::nullopt);
+    window.Button(kIdcMainEdit)->click();
+    ASSERT_EQ(dialogs.editEntry.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.editEntry.Requests()[0].entry->m_title, "Coding");
+
+    dialogs.options.Script(std::nullopt);
+    ASSERT_TRUE(window.Tray()->OnRightClick());
+    for (QAction* action : window.Tray()->OpenMenu()->actions()) {
+        if (action->data().toInt() == kIdmOptions) {
+            action->trigger();
+        }
+    }
+    window.Tray()->OpenMenu()->close();
+    EXPECT_EQ(dialogs.options.Requests().size(), 1u);
+}

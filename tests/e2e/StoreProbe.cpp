@@ -9,6 +9,10 @@
 //   e2e_store_probe saved                the full save ran: the window's settings are stored
 //   e2e_store_probe curtime-day          prints the day of the month "CurTime" holds
 //   e2e_store_probe current-task         prints the title "CurTask" names
+//   e2e_store_probe seed-today           today's log: "Coding", then "Review" within the last
+//                                        hour; prints a start one minute earlier for "Review"
+//   e2e_store_probe entry <k>            prints today's entry k as "<title> HH:MM"
+//   e2e_store_probe option <name>        prints the number Options\<name> holds (-1 none)
 
 #include "Clock.h"
 #include "Records.h"
@@ -73,6 +77,40 @@ int Check(const std::string& title) {
     return failures == 0 ? 0 : 1;
 }
 
+// Two entries a person can still move: "Review" starts at a minute other
+// than :00 (the minute is stepped down in the dialog) and two minutes after
+// "Coding". Exits 77 (skip) in the first minutes of a day.
+int SeedToday() {
+    const TimeValue now = Now() / 60 * 60;
+    const TimeValue midnight = GetLocalMidnight(now);
+    TimeValue review = now - 3600 < midnight + 120 ? midnight + 120 : now - 3600;
+    CalendarFields fields;
+    GetLocalFields(review, fields);
+    if (fields.minute == 0) {
+        review += 60;
+    }
+    if (review > now) {
+        std::printf("too early in the day\n");
+        return 77;
+    }
+    WorkLog today{CTask(0, "", "Coding", "", kTaskWork, review - 120),
+                  CTask(0, "", "Review", "", kTaskWork, review)};
+    SaveTodayLog(today, false, true, true);
+    std::printf("%s\n", GetTimeText(review - 60, true).c_str());
+    return 0;
+}
+
+int PrintEntry(int k) {
+    WorkLog today;
+    LoadDayLog(Now(), today);
+    if (k < 0 || k >= static_cast<int>(today.size())) {
+        std::printf("none\n");
+        return 1;
+    }
+    std::printf("%s %s\n", today[k].m_title.c_str(), GetTimeText(today[k].GetStart(), true).c_str());
+    return 0;
+}
+
 // Only the full save writes the window's values; the seed writes none.
 int Saved() {
     int failures = 0;
@@ -113,8 +151,18 @@ int main(int argc, char** argv) {
         std::printf("%d\n", ReadStoreNumber("CurTime", "Day", -1));
         return 0;
     }
+    if (command == "seed-today" && argc == 2) {
+        return SeedToday();
+    }
+    if (command == "entry" && argc == 3) {
+        return PrintEntry(std::atoi(argv[2]));
+    }
+    if (command == "option" && argc == 3) {
+        std::printf("%d\n", ReadStoreNumber("Options", argv[2], -1));
+        return 0;
+    }
     std::fprintf(
         stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | started | saved | curtime-day | "
-                "current-task\n");
+                "current-task | seed-today | entry <k> | option <name>\n");
     return 2;
 }

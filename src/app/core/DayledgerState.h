@@ -6,7 +6,9 @@
 // state through StateContext.
 
 #include "DayView.h"
+#include "EntryEditing.h"
 #include "FullSave.h"
+#include "OptionsCommand.h"
 #include "StartChecks.h"
 #include "StateContext.h"
 #include "TaskSwitching.h"
@@ -39,6 +41,9 @@ public:
     void OnSplit() { m_workList.OnSplit(); }
     void OnRemove() { m_workList.OnRemove(); }
     void OnCopy() { m_workList.OnCopy(); }
+    // "Edit..." and a double click on the work list.
+    void OnEdit() { m_entryEditing.OnEdit(); }
+    void OnOptions() { m_options.OnOptions(); }
     void OnShowMainWindow() { m_timer.OnShowMainWindow(); }
     void OnExit() { m_fullSave.OnExit(); }
     void OnEndSession() { m_fullSave.OnEndSession(); }
@@ -85,6 +90,8 @@ private:
     CTimerFlows m_timer;
     CTaskSwitching m_switching;
     CWorkListCommands m_workList;
+    CEntryEditing m_entryEditing;
+    COptionsCommand m_options;
     CFullSave m_fullSave;
     CStartChecks m_start;
 };

@@ -18,10 +18,11 @@ public:
     void OnSelectAsCurrent();
     // Appends `task` to today's log and makes it current.
     void SwitchCurrentTask(const CTask& task);
+    // The current task looked up again from today's log; combo and tray follow.
+    void FindCurrent();
 
 private:
     void ChooseCatalogueTask(int index, bool ctrl);
-    void FindCurrent();
 
     StateContext& m_context;
     CDayView& m_dayView;

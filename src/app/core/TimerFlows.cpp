@@ -1,6 +1,7 @@
 #include "TimerFlows.h"
 
 #include "MessageIds.h"
+#include "OptionsCommand.h"
 #include "Records.h"
 
 void CTimerFlows::OnTick(int32_t idleMs) {
@@ -96,6 +97,9 @@ void CTimerFlows::OnReportReminder() {
     // "Yes" (the report) and "No" (the options) leave the reminder as it is.
     if (answer == MessageAnswer::Cancel && m_context.monitors.ReportRemindType() < 2) {
         m_context.monitors.DisarmReport();
+    }
+    if (answer == MessageAnswer::No) {
+        COptionsCommand(m_context).OnOptions(); // accepted options may disarm it
     }
     m_context.view.RestoreWindow();
 }
