@@ -9,6 +9,7 @@
 #include "FullSave.h"
 #include "StartChecks.h"
 #include "StateContext.h"
+#include "TaskListCommand.h"
 #include "TaskSwitching.h"
 #include "TimerFlows.h"
 #include "WorkListCommands.h"
@@ -39,6 +40,7 @@ public:
     void OnSplit() { m_workList.OnSplit(); }
     void OnRemove() { m_workList.OnRemove(); }
     void OnCopy() { m_workList.OnCopy(); }
+    void OnTaskList() { m_taskList.Run(); }
     void OnShowMainWindow() { m_timer.OnShowMainWindow(); }
     void OnExit() { m_fullSave.OnExit(); }
     void OnEndSession() { m_fullSave.OnEndSession(); }
@@ -87,4 +89,5 @@ private:
     CWorkListCommands m_workList;
     CFullSave m_fullSave;
     CStartChecks m_start;
+    CTaskListCommand m_taskList{m_context, m_dayView, m_switching};
 };

@@ -18,10 +18,11 @@ public:
     void OnSelectAsCurrent();
     // Appends `task` to today's log and makes it current.
     void SwitchCurrentTask(const CTask& task);
+    // The current task from today's log, shown in the combo box and the tray.
+    void FindCurrent();
 
 private:
     void ChooseCatalogueTask(int index, bool ctrl);
-    void FindCurrent();
 
     StateContext& m_context;
     CDayView& m_dayView;
