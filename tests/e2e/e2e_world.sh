@@ -91,6 +91,16 @@ start_accessibility_bus() {
 # python3, which has the accessibility bindings).
 choose_menu_item() { /usr/bin/python3 "$E2E_DIR/menu_item.py" "$1"; }
 
+# Clicks the shown control that a screen reader names $1 (or, with
+# --prefix, whose name begins with $2) in its middle.
+control_shown() { /usr/bin/python3 "$E2E_DIR/control_at.py" "$@" >/dev/null; }
+click_control() {
+    local point
+    point=$(/usr/bin/python3 "$E2E_DIR/control_at.py" "$@") || return 1
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync $point click 1
+}
+
 export DAYLEDGER_STORE=$WORK/store.sqlite3
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
