@@ -47,6 +47,9 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 shown_windows() { xdotool search --onlyvisible --name '^Dayledger$' 2>/dev/null; }
 window_shown() { [ -n "$(shown_windows)" ]; }
 no_window_shown() { [ -z "$(shown_windows)" ]; }
+# A shown window of the program titled exactly $1 (a dialog's caption).
+named_window() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+no_named_window() { ! named_window "$1"; }
 
 # The program has loaded the store and run its start: it wrote "CurTime"
 # again after "$PROBE" seed. A box open at start holds this back.
@@ -71,6 +74,21 @@ find_icon() {
     [ -n "$ICON" ]
 }
 no_icon() { ! find_icon; }
+
+# The tray menu opened with a right click on the icon found by find_icon.
+# The menu is a window of the program's class without a title: it is open
+# while more of them are shown than before the click.
+visible_program_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
+tray_menu_open() { [ "$(visible_program_windows)" -gt "$TRAY_MENU_BEFORE" ]; }
+tray_menu_closed() { [ "$(visible_program_windows)" -le "$TRAY_MENU_BEFORE" ]; }
+open_tray_menu() {
+    local id w h pos x y
+    read -r id w h pos <<<"$ICON"
+    IFS=+ read -r _ x y <<<"$pos"
+    TRAY_MENU_BEFORE=$(visible_program_windows)
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 3
+    wait_for 15 tray_menu_open
+}
 
 # A private session bus with the accessibility bus behind it, so that a
 # script reads the texts of the program's menus as a screen reader does. The

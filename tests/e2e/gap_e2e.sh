@@ -25,8 +25,6 @@ start_tray_host || fail "the tray host did not come up"
 APP_PID=$!
 STARTED_PIDS+=("$APP_PID")
 
-named_window() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-no_named_window() { ! named_window "$1"; }
 
 # The notice that the program was not running comes before the dialog.
 wait_for 30 control_shown --prefix "The Dayledger was working over 15 minutes ago" ||

@@ -26,8 +26,6 @@ wait_for 30 started || fail "the program did not start"
 wait_for 30 window_shown || fail "no main window"
 wait_for 30 control_shown "Task:" || fail "no 'Task:' button in the main window"
 
-named_window() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-no_named_window() { ! named_window "$1"; }
 
 click_control "Task:" || fail "cannot press 'Task:'"
 wait_for 20 named_window "Task list editor" || fail "the task list editor did not open"
@@ -53,20 +51,10 @@ wait_for 15 is_current || fail "the current task is '$("$PROBE" current-task)', 
 
 # The tray menu lists the new task: choosing it (the current task) changes nothing.
 wait_for 30 find_icon || fail "no tray icon"
-read -r _ ICON_W ICON_H ICON_POS <<<"$ICON"
-IFS=+ read -r _ ICON_X ICON_Y <<<"$ICON_POS"
-visible_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
-BEFORE=$(visible_windows)
-menu_open() { [ "$(visible_windows)" -gt "$BEFORE" ]; }
-menu_closed() { [ "$(visible_windows)" -le "$BEFORE" ]; }
-open_menu() {
-    xdotool mousemove --sync $((ICON_X + ICON_W / 2)) $((ICON_Y + ICON_H / 2)) click 3
-    wait_for 15 menu_open
-}
-open_menu || fail "the tray menu did not open"
+open_tray_menu || fail "the tray menu did not open"
 choose_menu_item "$NEW_TASK" || fail "the tray menu does not list '$NEW_TASK'"
-wait_for 15 menu_closed || fail "the tray menu did not close"
-open_menu || fail "the tray menu did not open the second time"
+wait_for 15 tray_menu_closed || fail "the tray menu did not close"
+open_tray_menu || fail "the tray menu did not open the second time"
 choose_menu_item "Exit" || fail "no item 'Exit' in the tray menu"
 
 wait_for 30 ended "$APP_PID" || fail "the program did not end after Exit"
