@@ -30,10 +30,11 @@ STARTED_PIDS+=("$APP_PID")
 wait_for 30 control_shown --prefix "The Dayledger was working over 15 minutes ago" ||
     fail "no notice of the time the program was not running"
 named_window "$DIALOG" && fail "the dialog opened before the notice was closed"
+# The dialog takes its times once the notice is closed.
+NOW=$(date +%H:%M)
 click_control "OK" || fail "cannot close the notice"
 wait_for 20 named_window "$DIALOG" || fail "the change-current-task dialog did not open"
 wait_for 20 control_shown "Work task 1:" || fail "the dialog shows no task lists"
-NOW=$(date +%H:%M)
 
 # Each list opens with a click; typing the start of an item's text finds it.
 list_open() { [ "$(xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l)" -gt "$WINDOWS" ]; }
@@ -58,7 +59,7 @@ mapfile -t ENTRIES < <("$PROBE" today)
 echo "today: ${ENTRIES[*]}"
 [ "${#ENTRIES[@]}" -eq 3 ] || fail "today's log has ${#ENTRIES[@]} entries, not 3"
 [ "${ENTRIES[0]}" = "$SEEDED $TASK1" ] || fail "entry 1 is '${ENTRIES[0]}', not '$SEEDED $TASK1'"
-# Task 2 starts when the dialog opened (a minute later when it opened at the turn of one).
+# Task 2 starts when the dialog opened, not before the notice was closed.
 T2_TIME=${ENTRIES[1]%% *}
 [ "${ENTRIES[1]#* }" = "$TASK2" ] || fail "entry 2 is '${ENTRIES[1]}', not '$TASK2'"
 [ "$T2_TIME" \< "$NOW" ] && fail "task 2 starts at $T2_TIME, before the dialog opened at $NOW"
