@@ -213,6 +213,9 @@ void CDayledgerDlg::ConnectControls() {
     if (QPushButton* edit = Button(kIdcMainEdit)) {
         connect(edit, &QPushButton::clicked, this, [this] { m_state->OnEdit(); });
     }
+    if (QPushButton* tasks = Button(kIdcMainTasks)) {
+        connect(tasks, &QPushButton::clicked, this, [this] { m_state->OnTaskList(); });
+    }
     if (QPushButton* remove = Button(kIdcMainRemove)) {
         connect(remove, &QPushButton::clicked, this, [this] { m_state->OnRemove(); });
     }
@@ -606,19 +609,19 @@ bool CDayledgerDlg::IsCtrlHeld() const {
     return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
-void CDayledgerDlg::UpdateTray(const std::vector<std::string>& titles, int current) {
+void CDayledgerDlg::UpdateTray(const std::vector<std::string>& titles, const std::set<int>& checked) {
     if (m_ended) {
         return;
     }
     if (m_tray) {
-        m_tray->Update(titles, current);
+        m_tray->Update(titles, checked);
         return;
     }
     m_tray = std::make_unique<CSystemTray>();
     m_tray->SetBusyQuery([this] { return m_state->IsBusy(); });
     m_tray->SetCommandHandler([this](int command) { OnTrayCommand(command); });
     m_tray->SetDisabledCommands(m_trayDisabled);
-    m_tray->Update(titles, current);
+    m_tray->Update(titles, checked);
     if (m_tray->Create(QStringLiteral("Dayledger"), LoadProgramIcon(kSmallIconId), kIdrTrayMenu) &&
         StartupTrace::Enabled()) {
         StartupTrace::TrayShown();

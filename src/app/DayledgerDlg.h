@@ -84,7 +84,7 @@ public:
     std::array<int32_t, 5> ColumnWidths() const override;
     void SetColumnWidths(const std::array<int32_t, 5>& widths) override;
     bool IsCtrlHeld() const override;
-    void UpdateTray(const std::vector<std::string>& titles, int current) override;
+    void UpdateTray(const std::vector<std::string>& titles, const std::set<int>& checked) override;
     void SetClipboardText(const std::string& text) override;
     void StartTimer() override;
     void StopTimer() override;

@@ -74,9 +74,9 @@ void CSystemTray::Remove() {
     m_added = false;
 }
 
-void CSystemTray::Update(std::vector<std::string> taskTitles, int currentTask) {
+void CSystemTray::Update(std::vector<std::string> taskTitles, std::set<int> checkedTasks) {
     m_state.taskTitles = std::move(taskTitles);
-    m_state.currentTask = currentTask;
+    m_state.checkedTasks = std::move(checkedTasks);
 }
 
 void CSystemTray::SetDisabledCommands(std::set<int> commands) {
@@ -164,8 +164,8 @@ std::unique_ptr<QMenu> CSystemTray::BuildMenu(const DlMenu* menu, const TrayMenu
                 QAction* task = result->addAction(TaskItemText(state.taskTitles[t]));
                 const int command = TaskCommand(static_cast<int>(t));
                 task->setData(command);
-                // Only the current task is checkable, so the others show no empty box.
-                const bool current = static_cast<int>(t) == state.currentTask;
+                // Only the current task's items are checkable, so the others show no empty box.
+                const bool current = state.checkedTasks.count(static_cast<int>(t)) != 0;
                 task->setCheckable(current);
                 task->setChecked(current);
                 task->setEnabled(state.disabledCommands.count(command) == 0);

@@ -21,7 +21,7 @@ class QSystemTrayIcon;
 // What the tray menu shows besides its resource items.
 struct TrayMenuState {
     std::vector<std::string> taskTitles; // display titles, catalogue order
-    int currentTask = -1;                // index of the checked task, -1 for none
+    std::set<int> checkedTasks;          // positions of the items titled like the current task
     std::set<int> disabledCommands;      // commands shown greyed out
 };
 
@@ -52,8 +52,8 @@ public:
     void Remove();
     bool IsAdded() const { return m_added; }
 
-    // Catalogue display titles and the current task; read when the menu opens.
-    void Update(std::vector<std::string> taskTitles, int currentTask);
+    // Catalogue display titles and the items that carry the check mark; read when the menu opens.
+    void Update(std::vector<std::string> taskTitles, std::set<int> checkedTasks);
     void SetDisabledCommands(std::set<int> commands);
     void SetCommandHandler(CommandHandler handler) { m_handler = std::move(handler); }
     // While it answers true (a box or dialog of the main window is open), clicks do nothing.

@@ -57,7 +57,7 @@ TEST(TrayMenu, EmptyCatalogueAddsNoTaskItemsAndNoExtraSeparator) {
 TEST(TrayMenu, TasksGoBeforeTheReportItemWithTheCurrentOneChecked) {
     TrayMenuState state;
     state.taskTitles = {"* Overhead", "Build server", "build server", "R&D"};
-    state.currentTask = 1;
+    state.checkedTasks = {1};
     const auto menu = CSystemTray::BuildMenu(&kTrayMenu, state);
     EXPECT_EQ(Describe(*menu),
               (Lines{"32771 Main window...", "-", "32800 * Overhead", "32801 Build server [x]",
@@ -69,11 +69,21 @@ TEST(TrayMenu, TasksGoBeforeTheReportItemWithTheCurrentOneChecked) {
 TEST(TrayMenu, NoCurrentTaskChecksNothing) {
     TrayMenuState state;
     state.taskTitles = {"a", "b"};
-    state.currentTask = -1;
     const auto menu = CSystemTray::BuildMenu(&kTrayMenu, state);
     for (QAction* action : menu->actions()) {
         EXPECT_FALSE(action->isChecked());
     }
+}
+
+TEST(TrayMenu, EveryItemOfTheCurrentTitleIsChecked) {
+    // A user task titled like a predefined one: both items name the current task.
+    TrayMenuState state;
+    state.taskTitles = {"* Dinner", "Docs", "Dinner"};
+    state.checkedTasks = {0, 2};
+    const auto menu = CSystemTray::BuildMenu(&kTrayMenu, state);
+    EXPECT_EQ(Describe(*menu),
+              (Lines{"32771 Main window...", "-", "32800 * Dinner [x]", "32801 Docs", "32802 Dinner [x]", "-",
+                     "32772 Generate Report...", "-", "33005 Program Options...", "-", "32773 Exit"}));
 }
 
 TEST(TrayMenu, DisabledCommandsAreGreyedOut) {
@@ -159,14 +169,14 @@ TEST_F(TrayClicks, RightClickBuildsTheMenuAfreshAndRoutesItsCommands) {
     EXPECT_EQ(tray.OpenMenu(), nullptr);
     busy = false;
 
-    tray.Update({"* Overhead", "Docs"}, 0);
+    tray.Update({"* Overhead", "Docs"}, {0});
     ASSERT_TRUE(tray.OnRightClick());
     ASSERT_NE(tray.OpenMenu(), nullptr);
     EXPECT_EQ(tray.OpenMenu()->actions().size(), 10);
     tray.OpenMenu()->close();
 
     // The catalogue changed since: the next opening shows it.
-    tray.Update({"* Overhead", "Docs", "Review"}, 2);
+    tray.Update({"* Overhead", "Docs", "Review"}, {2});
     ASSERT_TRUE(tray.OnRightClick());
     QMenu* menu = tray.OpenMenu();
     ASSERT_EQ(menu->actions().size(), 11);

@@ -237,7 +237,7 @@ TEST_F(DayledgerStateTest, SelectingTheRunningTaskAsksBeforeAddingItAgain) {
     EXPECT_EQ(Titles(m_state->GetRunState().todayLog),
               (std::vector<std::string>{"Coding", "Overtime", "Overtime", "Ending of work"}));
     EXPECT_EQ(Titles(StoredToday()), Titles(m_state->GetRunState().todayLog));
-    EXPECT_EQ(m_view.trayCurrent, 0);
+    EXPECT_EQ(m_view.trayChecked, std::set<int>{0});
     EXPECT_FALSE(m_state->IsModal());
 }
 
@@ -624,6 +624,9 @@ TEST_F(DayledgerStateTest, InactivityWhileABoxIsOpenWaitsForTheTray) {
     EXPECT_FALSE(m_view.timerRunning);
     EXPECT_TRUE(state.Monitors().IdleFlag());
     // "Main window..." from the tray runs the flow and restarts the timer.
+    AdvTaskResult cancelled;
+    cancelled.log = state.GetRunState().todayLog;
+    m_dialogs.changeTask.Script(cancelled);
     state.OnShowMainWindow();
     EXPECT_TRUE(m_view.timerRunning);
     EXPECT_FALSE(state.Monitors().IdleFlag());
@@ -737,6 +740,11 @@ TEST_F(DayledgerStateTest, PickingAnotherDayKeepsAnUnsavedRemovalOfToday) {
 TEST_F(DayledgerStateTest, OneAbsenceIsReportedOnce) {
     StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
     m_state->OnMinimize();
+    // Each absence is shared out in the change dialog, here cancelled.
+    AdvTaskResult cancelled;
+    cancelled.log = m_state->GetRunState().todayLog;
+    m_dialogs.changeTask.Script(cancelled);
+    m_dialogs.changeTask.Script(cancelled);
     Tick(1, CMonitors::kIdleThresholdMs);
     EXPECT_TRUE(m_view.visible);
     EXPECT_TRUE(m_view.timerRunning);
@@ -749,6 +757,7 @@ TEST_F(DayledgerStateTest, OneAbsenceIsReportedOnce) {
     Tick(1, CMonitors::kIdleThresholdMs); // and away again
     EXPECT_TRUE(m_view.visible);
     EXPECT_GT(m_view.broughtToFront, raised);
+    EXPECT_EQ(m_dialogs.changeTask.Requests().size(), 2u);
 }
 
 TEST_F(DayledgerStateTest, AnEndBeforeTheStoreWasReadWritesNothing) {
@@ -864,7 +873,7 @@ TEST_F(DayledgerStateTest, AfterAKillRightAfterASwitchTheNewTaskIsCurrent) {
     ASSERT_NE(m_state->CurrentTask(), nullptr);
     EXPECT_EQ(m_state->CurrentTask()->m_title, "Dinner");
     EXPECT_EQ(m_state->CurrentTask()->GetStart(), Morning());
-    EXPECT_EQ(m_view.trayCurrent, 1);
+    EXPECT_EQ(m_view.trayChecked, std::set<int>{1});
     // Dinner from the tray is the running task: nothing is asked or added.
     m_state->OnTrayTask(1);
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());

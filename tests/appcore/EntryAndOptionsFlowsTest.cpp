@@ -218,7 +218,8 @@ TEST_F(EntryAndOptionsFlows, AcceptedEditOfTodayIsShownFoundCurrentAndStoredAtOn
     // The catalogue's "Dinner" is current now, and the tray shows it.
     ASSERT_NE(m_state->CurrentTask(), nullptr);
     EXPECT_EQ(m_state->CurrentTask()->m_title, "Dinner");
-    EXPECT_EQ(m_view.trayTitles.at(static_cast<size_t>(m_view.trayCurrent)), "* Dinner");
+    ASSERT_EQ(m_view.trayChecked.size(), 1u);
+    EXPECT_EQ(m_view.trayTitles.at(static_cast<size_t>(*m_view.trayChecked.begin())), "* Dinner");
     // In the store before any periodic save.
     const WorkLog stored = StoredDay(m_clock.Get());
     ASSERT_EQ(stored.size(), 3u);

@@ -62,9 +62,9 @@ public:
     void SetColumnWidths(const std::array<int32_t, 5>& widths) override { columns = widths; }
     bool IsCtrlHeld() const override { return ctrl; }
 
-    void UpdateTray(const std::vector<std::string>& titles, int current) override {
+    void UpdateTray(const std::vector<std::string>& titles, const std::set<int>& checked) override {
         trayTitles = titles;
-        trayCurrent = current;
+        trayChecked = checked;
     }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
 
@@ -90,7 +90,7 @@ public:
     std::string totals;
     ControlStates controls;
     std::vector<std::string> trayTitles;
-    int trayCurrent = -1;
+    std::set<int> trayChecked;
     std::string clipboard;
     bool visible = false;
     bool maximized = false;

@@ -13,6 +13,9 @@
 //                                        hour; prints a start one minute earlier for "Review"
 //   e2e_store_probe entry <k>            prints today's entry k as "<title> HH:MM"
 //   e2e_store_probe option <name>        prints the number Options\<name> holds (-1 none)
+//   e2e_store_probe user-tasks           prints the user's tasks of the catalogue, one a line
+//   e2e_store_probe today                prints today's entries as "HH:MM title", one a line
+//   e2e_store_probe seeded-time          prints the time of day the seed wrote as "HH:MM"
 
 #include "Clock.h"
 #include "Records.h"
@@ -127,6 +130,34 @@ int Saved() {
     return failures == 0 ? 0 : 1;
 }
 
+std::string HourMinute(TimeValue time) {
+    CalendarFields fields;
+    GetLocalFields(time, fields);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", fields.hour, fields.minute);
+    return text;
+}
+
+int PrintUserTasks() {
+    TaskList catalogue;
+    LoadTaskList(catalogue);
+    for (const CTask& task : catalogue) {
+        if (task.m_predefined == 0) {
+            std::printf("%s\n", task.m_title.c_str());
+        }
+    }
+    return 0;
+}
+
+int PrintToday() {
+    WorkLog today;
+    LoadDayLog(Now(), today);
+    for (const CTask& entry : today) {
+        std::printf("%s %s\n", HourMinute(entry.GetStart()).c_str(), entry.m_title.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +173,17 @@ int main(int argc, char** argv) {
     }
     if (command == "current-task" && argc == 2) {
         std::printf("%s\n", ReadStoreText("CurTask", "Name", "").c_str());
+        return 0;
+    }
+    if (command == "user-tasks" && argc == 2) {
+        return PrintUserTasks();
+    }
+    if (command == "today" && argc == 2) {
+        return PrintToday();
+    }
+    if (command == "seeded-time" && argc == 2) {
+        std::printf("%s\n",
+                    HourMinute(std::atoll(ReadStoreText(kSeedKey, "SeededCurTime", "0").c_str())).c_str());
         return 0;
     }
     if (command == "saved" && argc == 2) {
@@ -163,6 +205,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(
         stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | started | saved | curtime-day | "
-                "current-task | seed-today | entry <k> | option <name>\n");
+                "current-task | seed-today | entry <k> | option <name> | user-tasks | today | seeded-time\n");
     return 2;
 }

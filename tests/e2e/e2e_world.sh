@@ -47,6 +47,9 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 shown_windows() { xdotool search --onlyvisible --name '^Dayledger$' 2>/dev/null; }
 window_shown() { [ -n "$(shown_windows)" ]; }
 no_window_shown() { [ -z "$(shown_windows)" ]; }
+# A shown window of the program titled exactly $1 (a dialog's caption).
+named_window() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+no_named_window() { ! named_window "$1"; }
 
 # The program has loaded the store and run its start: it wrote "CurTime"
 # again after "$PROBE" seed. A box open at start holds this back.
@@ -72,6 +75,21 @@ find_icon() {
 }
 no_icon() { ! find_icon; }
 
+# The tray menu opened with a right click on the icon found by find_icon.
+# The menu is a window of the program's class without a title: it is open
+# while more of them are shown than before the click.
+visible_program_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
+tray_menu_open() { [ "$(visible_program_windows)" -gt "$TRAY_MENU_BEFORE" ]; }
+tray_menu_closed() { [ "$(visible_program_windows)" -le "$TRAY_MENU_BEFORE" ]; }
+open_tray_menu() {
+    local id w h pos x y
+    read -r id w h pos <<<"$ICON"
+    IFS=+ read -r _ x y <<<"$pos"
+    TRAY_MENU_BEFORE=$(visible_program_windows)
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 3
+    wait_for 15 tray_menu_open
+}
+
 # A private session bus with the accessibility bus behind it, so that a
 # script reads the texts of the program's menus as a screen reader does. The
 # tray icon still goes to the X tray host: no tray watcher is on this bus.
@@ -90,6 +108,16 @@ start_accessibility_bus() {
 # In the program's open menu, chooses the item with the text $1 (Debian's
 # python3, which has the accessibility bindings).
 choose_menu_item() { /usr/bin/python3 "$E2E_DIR/menu_item.py" "$1"; }
+
+# Clicks the shown control that a screen reader names $1 (or, with
+# --prefix, whose name begins with $2) in its middle.
+control_shown() { /usr/bin/python3 "$E2E_DIR/control_at.py" "$@" >/dev/null; }
+click_control() {
+    local point
+    point=$(/usr/bin/python3 "$E2E_DIR/control_at.py" "$@") || return 1
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync $point click 1
+}
 
 export DAYLEDGER_STORE=$WORK/store.sqlite3
 export XDG_RUNTIME_DIR=$WORK/run

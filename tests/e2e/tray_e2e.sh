@@ -24,30 +24,15 @@ APP_PID=$!
 STARTED_PIDS+=("$APP_PID")
 
 wait_for 30 find_icon || fail "no tray icon"
-read -r ICON_ID ICON_W ICON_H ICON_POS <<<"$ICON"
-IFS=+ read -r _ ICON_X ICON_Y <<<"$ICON_POS"
-CLICK_X=$((ICON_X + ICON_W / 2))
-CLICK_Y=$((ICON_Y + ICON_H / 2))
-echo "tray icon $ICON_ID at $CLICK_X,$CLICK_Y"
+echo "tray icon $ICON"
 
-# The menu is a window of the program's class without a title.
-visible_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
-BEFORE=$(visible_windows)
-menu_open() { [ "$(visible_windows)" -gt "$BEFORE" ]; }
-menu_closed() { [ "$(visible_windows)" -le "$BEFORE" ]; }
-
-open_menu() {
-    xdotool mousemove --sync "$CLICK_X" "$CLICK_Y" click 3
-    wait_for 15 menu_open
-}
-
-open_menu || fail "the tray menu did not open"
+open_tray_menu || fail "the tray menu did not open"
 choose_menu_item "* $TASK_TITLE" || fail "no item '* $TASK_TITLE' in the tray menu"
-wait_for 15 menu_closed || fail "the tray menu did not close after choosing a task"
+wait_for 15 tray_menu_closed || fail "the tray menu did not close after choosing a task"
 task_switched() { [ "$("$PROBE" current-task)" = "$TASK_TITLE" ]; }
 wait_for 15 task_switched || fail "the current task is '$("$PROBE" current-task)', not '$TASK_TITLE'"
 
-open_menu || fail "the tray menu did not open the second time"
+open_tray_menu || fail "the tray menu did not open the second time"
 choose_menu_item "Exit" || fail "no item 'Exit' in the tray menu"
 
 wait_for 30 ended "$APP_PID" || fail "the program did not end after Exit"

@@ -53,12 +53,20 @@ void CDayView::FillWorkList() {
 }
 
 void CDayView::UpdateTray() {
+    const TaskList& catalogue = m_context.run.catalogue;
+    const CTask* current = m_context.CurrentTask();
     std::vector<std::string> titles;
-    titles.reserve(m_context.run.catalogue.size());
-    for (const CTask& task : m_context.run.catalogue) {
-        titles.push_back(task.GetDisplayTitle());
+    titles.reserve(catalogue.size());
+    // Every task titled exactly like the current one is checked: a user task
+    // may share its title with a predefined one.
+    std::set<int> checked;
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        titles.push_back(catalogue[i].GetDisplayTitle());
+        if (current != nullptr && catalogue[i].m_title == current->m_title) {
+            checked.insert(static_cast<int>(i));
+        }
     }
-    m_context.view.UpdateTray(titles, FindTaskIndex(m_context.run.catalogue, m_context.CurrentTask()));
+    m_context.view.UpdateTray(titles, checked);
 }
 
 void CDayView::UpdateButtons() {

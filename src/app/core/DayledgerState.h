@@ -11,6 +11,7 @@
 #include "OptionsCommand.h"
 #include "StartChecks.h"
 #include "StateContext.h"
+#include "TaskListCommand.h"
 #include "TaskSwitching.h"
 #include "TimerFlows.h"
 #include "WorkListCommands.h"
@@ -44,6 +45,7 @@ public:
     // "Edit..." and a double click on the work list.
     void OnEdit() { m_entryEditing.OnEdit(); }
     void OnOptions() { m_options.OnOptions(); }
+    void OnTaskList() { m_taskList.Run(); }
     void OnShowMainWindow() { m_timer.OnShowMainWindow(); }
     void OnExit() { m_fullSave.OnExit(); }
     void OnEndSession() { m_fullSave.OnEndSession(); }
@@ -94,4 +96,5 @@ private:
     COptionsCommand m_options;
     CFullSave m_fullSave;
     CStartChecks m_start;
+    CTaskListCommand m_taskList{m_context, m_dayView, m_switching};
 };

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ public:
     virtual void SetColumnWidths(const std::array<int32_t, 5>& widths) = 0;
     virtual bool IsCtrlHeld() const = 0;
 
-    // Tray icon: display titles in catalogue order and the checked one (-1 none).
-    virtual void UpdateTray(const std::vector<std::string>& titles, int current) = 0;
+    // Tray icon: display titles in catalogue order and the positions of the
+    // items that carry the check mark.
+    virtual void UpdateTray(const std::vector<std::string>& titles, const std::set<int>& checked) = 0;
 
     virtual void SetClipboardText(const std::string& text) = 0;
 

@@ -26,6 +26,11 @@ void CStartChecks::Run(const StartOptions& options) {
     if (m_context.run.firstLaunchToday) {
         RunFirstLaunchFlow();
     } else {
+        if (IsStartGap(m_context.monitors.StartTime(), m_context.run.lastRunTime)) {
+            // The timer does not run yet: no modal flag is needed.
+            m_gap.Run(AdvTaskRequest::kNoticeNotRunning, m_context.run.lastRunTime);
+            m_context.view.RestoreWindow();
+        }
         AlignCurrentTask();
     }
     if (m_context.monitors.IsReportArmed() && m_context.settings.remindOnLaunch) {

@@ -30,4 +30,5 @@ private:
     CDayView& m_dayView;
     CTaskSwitching& m_switching;
     CTimerFlows& m_timerFlows;
+    CGapAccounting m_gap{m_context, m_dayView};
 };

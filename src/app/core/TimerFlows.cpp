@@ -155,6 +155,8 @@ void CTimerFlows::RunInactivityFlow() {
                                             GetStartText(lastActivity).c_str(), current->m_title.c_str());
         m_context.view.FocusTaskCombo();
         m_context.Ask(text, MessageButtons::Ok, MessageIcon::Information);
+    } else {
+        m_gap.Run(AdvTaskRequest::kNoticeInactivity, lastActivity);
     }
     if (m_context.monitors.DayChangedSince(Now())) {
         RunDayChange();

@@ -5,10 +5,12 @@
 // command runs while an absence is pending.
 
 #include "DayView.h"
+#include "GapAccounting.h"
 
 class CTimerFlows {
 public:
-    CTimerFlows(StateContext& context, CDayView& dayView) : m_context(context), m_dayView(dayView) {}
+    CTimerFlows(StateContext& context, CDayView& dayView)
+        : m_context(context), m_dayView(dayView), m_gap(context, dayView) {}
 
     // Timer 1. The window keeps its tray icon registered before calling this.
     void OnTick(int32_t idleMs);
@@ -26,4 +28,5 @@ private:
 
     StateContext& m_context;
     CDayView& m_dayView;
+    CGapAccounting m_gap;
 };

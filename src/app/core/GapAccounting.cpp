@@ -1,0 +1,61 @@
+#include "GapAccounting.h"
+
+#include "MessageIds.h"
+#include "Records.h"
+
+namespace {
+
+constexpr int kDinnerFirstHour = 12;
+constexpr int kDinnerLastHour = 15;
+
+} // namespace
+
+int CGapAccounting::GapTaskIndex(const TaskList& catalogue, TimeValue gapStart) {
+    CalendarFields fields;
+    GetLocalFields(gapStart, fields);
+    const bool dinner = fields.hour >= kDinnerFirstHour && fields.hour <= kDinnerLastHour;
+    const std::string title = LoadMessage(dinner ? kMsgDinner : kMsgFreeTime);
+    return FindTaskIndex(catalogue, FindTaskByTitle(catalogue, title));
+}
+
+void CGapAccounting::Run(int noticeKind, TimeValue gapStart) {
+    RunState& run = m_context.run;
+    AdvTaskRequest request;
+    request.noticeKind = noticeKind;
+    request.gapStart = gapStart;
+    request.runDay = m_context.monitors.StartTime();
+    request.catalogue = run.catalogue;
+    request.log = run.todayLog;
+    request.task1Index = GapTaskIndex(run.catalogue, gapStart);
+    request.task2Index = run.currentTask;
+    request.editorRect = m_context.settings.newTaskDialog;
+    const CTask* current = m_context.CurrentTask();
+    const std::string currentTitle = current != nullptr ? current->m_title : std::string();
+
+    AdvTaskResult result = m_context.dialogs.ChangeTask(request);
+
+    // The end-of-work entry moved at opening and a catalogue edited through
+    // "Tasks..." stay even when the dialog was cancelled.
+    run.todayLog = std::move(result.log);
+    const bool flush = m_context.settings.flushReg;
+    if (result.catalogueChanged) {
+        run.catalogue = std::move(result.catalogue);
+        // An edited catalogue is written at once, like the editor's own OK.
+        SaveTaskList(run.catalogue, flush);
+    }
+    run.currentTask = FindTaskIndex(run.catalogue, FindTaskByTitle(run.catalogue, currentTitle));
+    if (result.accepted) {
+        EnsureEndOfWork(run.todayLog);
+        FindCurrentTask(run.todayLog, run.catalogue, run.currentTask);
+        m_context.settings.newTaskDialog = result.editorRect;
+        // The two new entries are written at once, as every switch is.
+        SaveSwitchRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
+                          flush);
+    }
+    if (result.catalogueChanged || result.accepted) {
+        m_context.notices.NoteSaveResult();
+    }
+    m_dayView.FillWorkList();
+    m_dayView.FillTaskCombo();
+    m_dayView.UpdateTray();
+}
