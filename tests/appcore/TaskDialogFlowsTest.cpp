@@ -370,7 +370,12 @@ TEST_F(TaskDialogFlowsTest, GapAtStartSharesTheTimeSinceTheLastRun) {
     expected.gapStart = lastRun;
     expected.log = stored;
     m_dialogs.changeTask.Script(SharedGap(expected, "Dinner", "Review", now));
+    // The tray icon is already there: while the dialog stands it must not
+    // switch tasks under it (the dialog's log would overwrite the switch).
+    bool busyWhileOpen = false;
+    m_dialogs.whileChangeTaskOpen = [&] { busyWhileOpen = m_state->IsBusy(); };
     Start(now, lastRun, {UserTask("Coding"), UserTask("Review")}, stored, "Coding");
+    EXPECT_TRUE(busyWhileOpen);
 
     // The dialog is the first thing the user sees, with the not-running notice.
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     Channel<OptionsValues, std::optional<OptionsValues>> options;
     Channel<ReportDialogRequest, std::optional<ReportDialogResult>> report;
 
+    // Runs while the change-current-task dialog stands, as the user's other
+    // clicks (the tray icon) would.
+    std::function<void()> whileChangeTaskOpen;
+
     // Every dialog is available unless a test says otherwise.
     void SetAvailable(DialogKind kind, bool available) {
         if (available) {
@@ -58,6 +63,9 @@ public:
         return editEntry.Open(request, "edit entry", std::nullopt);
     }
     AdvTaskResult ChangeTask(const AdvTaskRequest& request) override {
+        if (whileChangeTaskOpen) {
+            whileChangeTaskOpen();
+        }
         return changeTask.Open(request, "change current task", AdvTaskResult{});
     }
     std::optional<NewTaskResult> EditTaskList(const NewTaskRequest& request) override {

@@ -27,8 +27,13 @@ void CStartChecks::Run(const StartOptions& options) {
         RunFirstLaunchFlow();
     } else {
         if (IsStartGap(m_context.monitors.StartTime(), m_context.run.lastRunTime)) {
-            // The timer does not run yet: no modal flag is needed.
-            m_gap.Run(AdvTaskRequest::kNoticeNotRunning, m_context.run.lastRunTime);
+            // The timer does not run yet, but the tray icon is there: under the
+            // modal flag it switches no task beneath the dialog, whose log would
+            // then overwrite the switch.
+            {
+                ModalScope modal(m_context);
+                m_gap.Run(AdvTaskRequest::kNoticeNotRunning, m_context.run.lastRunTime);
+            }
             m_context.view.RestoreWindow();
         }
         AlignCurrentTask();
