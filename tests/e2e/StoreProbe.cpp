@@ -9,6 +9,9 @@
 //   e2e_store_probe saved                the full save ran: the window's settings are stored
 //   e2e_store_probe curtime-day          prints the day of the month "CurTime" holds
 //   e2e_store_probe current-task         prints the title "CurTask" names
+//   e2e_store_probe seed-week            from this week's Monday to today, each day's log:
+//                                        Coding 09:00, Отчёт 11:00, the end of work 13:00
+//   e2e_store_probe report-time          prints "ReportTime" as YYYY.MM.DD (-1 parts when missing)
 
 #include "Clock.h"
 #include "Records.h"
@@ -89,6 +92,24 @@ int Saved() {
     return failures == 0 ? 0 : 1;
 }
 
+// Days are stepped from noon, so a change of daylight saving time never skips one.
+int SeedWeek() {
+    const TimeValue today = GetLocalMidnight(Now());
+    for (TimeValue noon = GetLocalMidnight(GetMondayOf(Now())) + 12 * 3600; noon < today + 86400;
+         noon += 86400) {
+        const TimeValue midnight = GetLocalMidnight(noon);
+        WorkLog log{CTask(0, "", "Coding", "", kTaskWork, midnight + 9 * 3600),
+                    CTask(0, "", "Отчёт", "", kTaskWork, midnight + 11 * 3600),
+                    CTask(0, "", "Ending of work", "", kTaskNonWork, midnight + 13 * 3600)};
+        if (midnight == today) {
+            SaveTodayLog(log, false, true, true);
+        } else {
+            SaveViewedDayLog(log, true);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,12 +130,20 @@ int main(int argc, char** argv) {
     if (command == "saved" && argc == 2) {
         return Saved();
     }
+    if (command == "seed-week" && argc == 2) {
+        return SeedWeek();
+    }
+    if (command == "report-time" && argc == 2) {
+        std::printf("%04d.%02d.%02d\n", ReadStoreNumber("ReportTime", "Year", -1),
+                    ReadStoreNumber("ReportTime", "Month", -1), ReadStoreNumber("ReportTime", "Day", -1));
+        return 0;
+    }
     if (command == "curtime-day" && argc == 2) {
         std::printf("%d\n", ReadStoreNumber("CurTime", "Day", -1));
         return 0;
     }
     std::fprintf(
         stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | started | saved | curtime-day | "
-                "current-task\n");
+                "current-task | seed-week | report-time\n");
     return 2;
 }

@@ -7,6 +7,7 @@
 
 #include "DayView.h"
 #include "FullSave.h"
+#include "ReportFlow.h"
 #include "StartChecks.h"
 #include "StateContext.h"
 #include "TaskSwitching.h"
@@ -39,6 +40,7 @@ public:
     void OnSplit() { m_workList.OnSplit(); }
     void OnRemove() { m_workList.OnRemove(); }
     void OnCopy() { m_workList.OnCopy(); }
+    void OnReport() { m_report.OnReport(); }
     void OnShowMainWindow() { m_timer.OnShowMainWindow(); }
     void OnExit() { m_fullSave.OnExit(); }
     void OnEndSession() { m_fullSave.OnEndSession(); }
@@ -85,6 +87,7 @@ private:
     CTimerFlows m_timer;
     CTaskSwitching m_switching;
     CWorkListCommands m_workList;
+    CReportFlow m_report;
     CFullSave m_fullSave;
     CStartChecks m_start;
 };
