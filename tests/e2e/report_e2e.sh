@@ -35,7 +35,9 @@ start_tray_host || fail "the tray host did not come up"
 faked "$PROGRAM" >"$APP_LOG" 2>&1 &
 APP_PID=$!
 STARTED_PIDS+=("$APP_PID")
-wait_for 30 started || fail "the program did not start on the seeded store"
+# The probe judges "today" by its own clock: the faked one.
+started_today() { faked "$PROBE" started >/dev/null 2>&1; }
+wait_for 30 started_today || fail "the program did not start on the seeded store"
 wait_for 30 find_icon || fail "no tray icon"
 read -r _ ICON_W ICON_H ICON_POS <<<"$ICON"
 IFS=+ read -r _ ICON_X ICON_Y <<<"$ICON_POS"
@@ -74,8 +76,10 @@ for _ in 1 2 3; do
 done
 untitled "Select folder for saving report" || fail "the folder browser did not take '$REPORTS'"
 
-# From Browse: Tasks..., the task list, Add, then the plans.
-keys_to "$DIALOG" key Tab Tab Tab Tab
+# The plans field fills the dialog's width at three quarters of its height
+# (140 + 60 / 2 of the template's 228 dialog units); a click puts the caret there.
+eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT * 170 / 228)) click 1
 xdotool type --delay 30 "Plan A"
 xdotool key Return
 xdotool type --delay 30 "Plan B"
@@ -85,12 +89,12 @@ wait_for 15 untitled "report for current week" || fail "the report dialog did no
 
 MAIN="$REPORTS/$NAME 2026.03.09 - 2026.03.11.txt"
 SUMMARY="$REPORTS/_$NAME 2026.03.09 - 2026.03.11.txt"
-written() { [ -f "$MAIN" ] && [ -f "$SUMMARY" ]; }
-wait_for 15 written || fail "the report files are not there: $(ls "$REPORTS")"
-# The message that the report was saved: OK.
-wait_for 15 window_shown || fail "no message after the report was written"
+# The main file, the message that it was saved, and after its OK the summary file.
+wait_for 15 test -f "$MAIN" || fail "no main file: $(ls "$REPORTS")"
+wait_for 15 window_shown || fail "no message after the main file was written"
 keys_to "$(shown_windows | head -1)" key Return
 wait_for 15 no_window_shown || fail "the saved message did not close"
+wait_for 15 test -f "$SUMMARY" || fail "no summary file: $(ls "$REPORTS")"
 
 # The bytes: windows-1251 ("Отчёт" is \xce\xf2\xf7\xb8\xf2), ";" and "\r\n", no
 # byte-order mark. "bytes_are begins|ends|holds FILE TEXT", TEXT with \r, \n, \xNN.
