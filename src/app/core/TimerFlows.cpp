@@ -97,7 +97,6 @@ void CTimerFlows::OnReportReminder() {
     if (answer == MessageAnswer::Yes) {
         CReportFlow(m_context, m_dayView).OnReminderYes();
     }
-    // "No" (the options) leaves the reminder as it is.
     if (answer == MessageAnswer::Cancel && m_context.monitors.ReportRemindType() < 2) {
         m_context.monitors.DisarmReport();
     }
