@@ -242,6 +242,29 @@ TEST_F(ReportFlowTest, ATickWhileTheDialogIsOpenOpensNoOtherBox) {
     EXPECT_TRUE(m_state->Monitors().IsReportArmed());
 }
 
+TEST_F(ReportFlowTest, AMainFileSavedEarlierInTheRunLetsTheReminderYesDisarm) {
+    Start();
+    // A folder where the summary file should go: only the main file can be written.
+    ASSERT_EQ(mkdir(SummaryFile().c_str(), 0700), 0);
+    m_dialogs.report.Script(Accepted(m_dir.Path()));
+    m_state->OnReport();
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 2u);
+    EXPECT_EQ(m_boxes.ShownBoxes()[1].text.rfind("Couldn't ", 0), 0u) << m_boxes.ShownBoxes()[1].text;
+    EXPECT_EQ(m_boxes.ShownBoxes()[1].icon, MessageIcon::Information);
+    EXPECT_TRUE(Exists(MainFile()));
+    EXPECT_EQ(StoredReportDay(), 12);
+    EXPECT_TRUE(m_state->Monitors().IsReportArmed());
+
+    // The reminder still comes; a cancelled report then ends it, as one was saved in this run.
+    m_boxes.Script(MessageAnswer::Yes);
+    m_dialogs.report.Script(std::nullopt);
+    Tick(1801);
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 3u);
+    EXPECT_EQ(m_boxes.ShownBoxes()[2].text.rfind("Week report was saved last time on", 0), 0u);
+    EXPECT_EQ(m_dialogs.report.Requests().size(), 2u);
+    EXPECT_FALSE(m_state->Monitors().IsReportArmed());
+}
+
 // The reminder's "Yes" runs the command; only a saved report ends the reminders.
 struct ReminderCase {
     const char* name;
