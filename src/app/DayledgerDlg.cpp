@@ -281,6 +281,8 @@ void CDayledgerDlg::OnTrayCommand(int command) {
         m_state->OnExit();
     } else if (command == kIdmOptions) {
         m_state->OnOptions();
+    } else if (command == kIdmReport) {
+        m_state->OnReport();
     } else if (const int index = CSystemTray::TaskIndex(command); index >= 0) {
         m_state->OnTrayTask(index);
     }

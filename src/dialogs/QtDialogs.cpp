@@ -9,7 +9,7 @@
 
 bool QtDialogs::IsAvailable(DialogKind kind) const {
     return kind == DialogKind::EditEntry || kind == DialogKind::Options || kind == DialogKind::ChangeTask ||
-           kind == DialogKind::TaskList;
+           kind == DialogKind::TaskList || kind == DialogKind::Report;
 }
 
 std::optional<EditTaskResult> QtDialogs::EditEntry(const EditTaskRequest& request) {

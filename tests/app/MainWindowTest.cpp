@@ -223,6 +223,25 @@ TEST_F(MainWindowTest, CommandsFollowWhichDialogsThereAre) {
     EXPECT_FALSE(enabled.at(kIdmReport));
 }
 
+TEST_F(MainWindowTest, TrayReportItemOpensTheReportDialog) {
+    SeedStore();
+    FakeDialogs dialogs;
+    CDayledgerDlg& window = Start(&dialogs);
+    dialogs.report.Script(std::nullopt);
+    ASSERT_TRUE(window.Tray()->OnRightClick());
+    QAction* report = nullptr;
+    for (QAction* action : window.Tray()->OpenMenu()->actions()) {
+        if (action->data().toInt() == kIdmReport) {
+            report = action;
+        }
+    }
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isEnabled());
+    report->trigger();
+    window.Tray()->OpenMenu()->close();
+    EXPECT_EQ(dialogs.report.Requests().size(), 1u);
+}
+
 TEST_F(MainWindowTest, EnablingRulesForAnEarlierDay) {
     for (const bool allowEditAnyDay : {false, true}) {
         SCOPED_TRACE(allowEditAnyDay ? "editing any day allowed" : "editing other days not allowed");

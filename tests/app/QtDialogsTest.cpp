@@ -34,13 +34,12 @@ void Click(const CTemplateDialog& dialog, int id) {
     dialog.FindControl<QAbstractButton>(id)->click();
 }
 
-TEST(QtDialogs, OffersEveryDialogButTheReport) {
+TEST(QtDialogs, OffersEveryDialog) {
     const QtDialogs dialogs;
-    for (DialogKind kind :
-         {DialogKind::EditEntry, DialogKind::Options, DialogKind::ChangeTask, DialogKind::TaskList}) {
+    for (DialogKind kind : {DialogKind::EditEntry, DialogKind::Options, DialogKind::ChangeTask,
+                            DialogKind::TaskList, DialogKind::Report}) {
         EXPECT_TRUE(dialogs.IsAvailable(kind));
     }
-    EXPECT_FALSE(dialogs.IsAvailable(DialogKind::Report));
 }
 
 TEST(QtDialogs, TaskListEditorAddsThroughTheTaskNameDialog) {

@@ -442,8 +442,7 @@ TEST_F(ReportDlgTest, ControlsFollowTheAnchorsOfTheirTable) {
 
 TEST_F(ReportDlgTest, TheProgramsDialogsRunItModallyAndHandBackItsResult) {
     QtDialogs dialogs;
-    // The command is not in the menus yet: the dialog says it cannot be opened.
-    EXPECT_FALSE(dialogs.IsAvailable(DialogKind::Report));
+    EXPECT_TRUE(dialogs.IsAvailable(DialogKind::Report));
     struct Case {
         const char* name;
         int button;

@@ -16,6 +16,9 @@
 //   e2e_store_probe user-tasks           prints the user's tasks of the catalogue, one a line
 //   e2e_store_probe today                prints today's entries as "HH:MM title", one a line
 //   e2e_store_probe seeded-time          prints the time of day the seed wrote as "HH:MM"
+//   e2e_store_probe seed-week            from this week's Monday to today, each day's log:
+//                                        Coding 09:00, Отчёт 11:00, the end of work 13:00
+//   e2e_store_probe report-time          prints "ReportTime" as YYYY.MM.DD (-1 parts when missing)
 
 #include "Clock.h"
 #include "Records.h"
@@ -149,6 +152,24 @@ int PrintUserTasks() {
     return 0;
 }
 
+// Days are stepped from noon, so a change of daylight saving time never skips one.
+int SeedWeek() {
+    const TimeValue today = GetLocalMidnight(Now());
+    for (TimeValue noon = GetLocalMidnight(GetMondayOf(Now())) + 12 * 3600; noon < today + 86400;
+         noon += 86400) {
+        const TimeValue midnight = GetLocalMidnight(noon);
+        WorkLog log{CTask(0, "", "Coding", "", kTaskWork, midnight + 9 * 3600),
+                    CTask(0, "", "Отчёт", "", kTaskWork, midnight + 11 * 3600),
+                    CTask(0, "", "Ending of work", "", kTaskNonWork, midnight + 13 * 3600)};
+        if (midnight == today) {
+            SaveTodayLog(log, false, true, true);
+        } else {
+            SaveViewedDayLog(log, true);
+        }
+    }
+    return 0;
+}
+
 int PrintToday() {
     WorkLog today;
     LoadDayLog(Now(), today);
@@ -189,6 +210,14 @@ int main(int argc, char** argv) {
     if (command == "saved" && argc == 2) {
         return Saved();
     }
+    if (command == "seed-week" && argc == 2) {
+        return SeedWeek();
+    }
+    if (command == "report-time" && argc == 2) {
+        std::printf("%04d.%02d.%02d\n", ReadStoreNumber("ReportTime", "Year", -1),
+                    ReadStoreNumber("ReportTime", "Month", -1), ReadStoreNumber("ReportTime", "Day", -1));
+        return 0;
+    }
     if (command == "curtime-day" && argc == 2) {
         std::printf("%d\n", ReadStoreNumber("CurTime", "Day", -1));
         return 0;
@@ -205,6 +234,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(
         stderr, "usage: e2e_store_probe seed <seconds-ago> | check <title> | started | saved | curtime-day | "
-                "current-task | seed-today | entry <k> | option <name> | user-tasks | today | seeded-time\n");
+                "current-task | seed-today | entry <k> | option <name> | user-tasks | today | seeded-time | "
+                "seed-week | report-time\n");
     return 2;
 }

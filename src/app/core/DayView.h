@@ -33,6 +33,7 @@ public:
 
     bool ShowsToday() const;
     int DayIndex() const { return m_dayIndex; }
+    TimeValue ShownDate() const { return m_shownDate; }
     WorkLog& Viewed();
     const WorkLog& ViewedLog() const;
 

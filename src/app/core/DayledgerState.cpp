@@ -4,7 +4,7 @@ CDayledgerState::CDayledgerState(IMainView& view, IMessageBoxes& boxes, IDialogs
     : m_context(view, boxes, dialogs), m_dayView(m_context), m_timer(m_context, m_dayView),
       m_switching(m_context, m_dayView, [this] { m_timer.OnShowMainWindow(); }),
       m_workList(m_context, m_dayView), m_entryEditing(m_context, m_dayView, m_switching),
-      m_options(m_context), m_fullSave(m_context, m_dayView),
+      m_options(m_context), m_report(m_context, m_dayView), m_fullSave(m_context, m_dayView),
       m_start(m_context, m_dayView, m_switching, m_timer) {}
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "EntryEditing.h"
 #include "FullSave.h"
 #include "OptionsCommand.h"
+#include "ReportFlow.h"
 #include "StartChecks.h"
 #include "StateContext.h"
 #include "TaskListCommand.h"
@@ -46,6 +47,7 @@ public:
     void OnEdit() { m_entryEditing.OnEdit(); }
     void OnOptions() { m_options.OnOptions(); }
     void OnTaskList() { m_taskList.Run(); }
+    void OnReport() { m_report.OnReport(); }
     void OnShowMainWindow() { m_timer.OnShowMainWindow(); }
     void OnExit() { m_fullSave.OnExit(); }
     void OnEndSession() { m_fullSave.OnEndSession(); }
@@ -94,6 +96,7 @@ private:
     CWorkListCommands m_workList;
     CEntryEditing m_entryEditing;
     COptionsCommand m_options;
+    CReportFlow m_report;
     CFullSave m_fullSave;
     CStartChecks m_start;
     CTaskListCommand m_taskList{m_context, m_dayView, m_switching};

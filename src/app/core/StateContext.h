@@ -39,6 +39,7 @@ struct StateContext {
     bool ended = false;
     bool loaded = false; // the store has been read: saving now keeps, not overwrites
     bool storeUnusable = false;
+    bool reportSaved = false; // a report file was written in this run
     std::string selfEducationTitle;
     std::string endOfWorkTitle;
 };

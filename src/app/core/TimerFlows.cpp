@@ -3,6 +3,7 @@
 #include "MessageIds.h"
 #include "OptionsCommand.h"
 #include "Records.h"
+#include "ReportFlow.h"
 
 void CTimerFlows::OnTick(int32_t idleMs) {
     if (m_context.ended || !m_context.loaded) {
@@ -94,7 +95,9 @@ void CTimerFlows::OnReportReminder() {
                                         GetDateText(m_context.run.lastReportDate).c_str());
     m_context.BringToFront();
     const MessageAnswer answer = m_context.Ask(text, MessageButtons::YesNoCancel, MessageIcon::Question);
-    // "Yes" (the report) and "No" (the options) leave the reminder as it is.
+    if (answer == MessageAnswer::Yes) {
+        CReportFlow(m_context, m_dayView).OnReminderYes();
+    }
     if (answer == MessageAnswer::Cancel && m_context.monitors.ReportRemindType() < 2) {
         m_context.monitors.DisarmReport();
     }
