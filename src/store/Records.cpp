@@ -239,7 +239,7 @@ void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg) {
     WriteDay(GetDayKeyPath(viewedLog.front().GetStart()), viewedLog, flushReg);
 }
 
-bool SaveSwitchRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
+bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
                        bool flushReg) {
     StoreTransaction transaction;
     SaveTodayLog(todayLog, true, showsToday, flushReg);

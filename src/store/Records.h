@@ -35,12 +35,12 @@ void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushRe
 // Rewrites the day of the log's first entry unless that is today or the log is empty.
 void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg);
 
-// Everything a switch of the current task changes: today's log (brought up
-// to date first when today is shown), the current task and the current time,
-// in one transaction, so that a crash right after a switch restarts on the
-// task switched to. False when the writes did not land.
-bool SaveSwitchRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                       bool flushReg);
+// What a switch of the current task and the periodic save write: today's log
+// (brought up to date first when today is shown), the current task and the
+// current time, in one transaction, so that a crash right after a switch
+// restarts on the task switched to. False when the writes did not land.
+bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
+                        bool flushReg);
 
 // The stored days as the period summary reads them.
 class StoreDayLogSource : public IDayLogSource {

@@ -83,7 +83,7 @@ void ResizeUserTasks(TaskList& catalogue, std::mt19937& random) {
         SwitchTo(state.todayLog, state.catalogue[task(random)]);
         TagEntries(state.todayLog);
         FindCurrentTask(state.todayLog, state.catalogue, state.currentTask);
-        SaveSwitchRecords(state.todayLog, true, GetTaskAt(state.catalogue, state.currentTask), false,
+        SaveRunningRecords(state.todayLog, true, GetTaskAt(state.catalogue, state.currentTask), false,
                           settings.flushReg);
         if (fullSave(random) == 0) {
             ResizeUserTasks(state.catalogue, random);

@@ -49,7 +49,7 @@ void CGapAccounting::Run(int noticeKind, TimeValue gapStart) {
         FindCurrentTask(run.todayLog, run.catalogue, run.currentTask);
         m_context.settings.newTaskDialog = result.editorRect;
         // The two new entries are written at once, as every switch is.
-        SaveSwitchRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
+        SaveRunningRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
                           flush);
     }
     if (result.catalogueChanged || result.accepted) {

@@ -11,7 +11,7 @@ void CTaskSwitching::SwitchCurrentTask(const CTask& task) {
     FindCurrent();
     // The current task is written with the log, not left to the next periodic
     // save: a copy killed in between would restart on the task before.
-    SaveSwitchRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
+    SaveRunningRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
                       m_context.settings.flushReg);
     m_context.notices.NoteSaveResult();
     m_dayView.UpdateTray();

@@ -51,11 +51,9 @@ void CTimerFlows::OnTick(int32_t idleMs) {
 // The periodic save: current time, current task and today's log.
 void CTimerFlows::SaveRunningState() {
     RunState& run = m_context.run;
-    const bool flush = m_context.settings.flushReg;
     run.showsToday = m_dayView.ShowsToday();
-    SaveCurTime(run.restarting, flush);
-    SaveCurrentTask(m_context.CurrentTask(), flush);
-    SaveTodayLog(run.todayLog, true, run.showsToday, flush);
+    SaveRunningRecords(run.todayLog, run.showsToday, m_context.CurrentTask(), run.restarting,
+                       m_context.settings.flushReg);
     m_context.notices.NoteSaveResult();
 }
 
