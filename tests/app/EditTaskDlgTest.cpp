@@ -5,6 +5,7 @@
 
 #include "EditTaskDlg.h"
 #include "ControlIds.h"
+#include "DialogTestSupport.h"
 #include "FakeMessageBoxes.h"
 #include "Resources.h"
 #include "ScopedLanguage.h"
@@ -17,12 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSizeGrip>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
@@ -245,36 +244,18 @@ TEST_F(EditTaskDlgTest, ControlsFollowTheAnchorsOfTheirTable) {
     const QSize initial = dialog.Template()->DialogSize();
     EXPECT_EQ(dialog.size(), initial);
     EXPECT_EQ(dialog.minimumSize(), initial);
-    auto* grip = dialog.findChild<QSizeGrip*>();
-    ASSERT_NE(grip, nullptr);
-    EXPECT_EQ(ControlId(grip), kIdcSizeGrip);
-
-    auto geometry = [&dialog](int id) { return dialog.Control(id)->geometry(); };
-    const int kept[] = {kIdcEditPrevStartLabel, kIdcEditPrevStart, kIdcEditStartPicker, kIdcEditDuration,
-                        kIdcEditCommentsLabel};
-    const int widened[] = {kIdcEditOldTitle, kIdcEditTaskCombo};
-    const int moved[] = {kIdOk, kIdCancel};
-    std::map<int, QRect> before;
-    for (int id :
-         {kIdcEditPrevStartLabel, kIdcEditPrevStart, kIdcEditStartPicker, kIdcEditDuration,
-          kIdcEditCommentsLabel, kIdcEditOldTitle, kIdcEditTaskCombo, kIdcEditComments, kIdOk, kIdCancel}) {
-        before[id] = geometry(id);
-    }
-    dialog.show();
-    const int dx = 150;
-    const int dy = 90;
-    dialog.resize(initial.width() + dx, initial.height() + dy);
-    for (int id : kept) {
-        EXPECT_EQ(geometry(id), before[id]) << id;
-    }
-    for (int id : widened) {
-        EXPECT_EQ(geometry(id), before[id].adjusted(0, 0, dx, 0)) << id;
-    }
-    for (int id : moved) {
-        EXPECT_EQ(geometry(id), before[id].translated(dx, dy)) << id;
-    }
-    EXPECT_EQ(geometry(kIdcEditComments), before[kIdcEditComments].adjusted(0, 0, dx, dy));
-    EXPECT_EQ(grip->geometry().bottomRight(), QPoint(dialog.width() - 1, dialog.height() - 1));
+    ExpectControlsFollowAGrowth(dialog,
+                                {{kIdcEditPrevStartLabel, 0, 0, 0, 0},
+                                 {kIdcEditPrevStart, 0, 0, 0, 0},
+                                 {kIdcEditStartPicker, 0, 0, 0, 0},
+                                 {kIdcEditDuration, 0, 0, 0, 0},
+                                 {kIdcEditCommentsLabel, 0, 0, 0, 0},
+                                 {kIdcEditOldTitle, 0, 0, 1, 0},
+                                 {kIdcEditTaskCombo, 0, 0, 1, 0},
+                                 {kIdcEditComments, 0, 0, 1, 1},
+                                 {kIdOk, 1, 1, 1, 1},
+                                 {kIdCancel, 1, 1, 1, 1}},
+                                150, 90);
 
     // Never smaller than the template.
     dialog.resize(initial.width() - 80, initial.height() - 50);

@@ -208,54 +208,19 @@ TEST_F(NewTaskDlgTest, ControlsFollowTheirAnchorsAndTheTemplateSizeIsTheMinimum)
     const QSize initial = dialog.size();
     EXPECT_EQ(initial, dialog.Template()->DialogSize());
     EXPECT_EQ(dialog.minimumSize(), initial);
-    std::map<int, QRect> before;
-    const int ids[] = {kIdcListTasksLabel,
-                       kIdcListAdd,
-                       kIdcListRename,
-                       kIdcListRemove,
-                       kIdcListTasks,
-                       kIdcListCommentsLabel,
-                       kIdcListOutOfWorkplace,
-                       kIdcListComments,
-                       kIdcListSelectCurrent,
-                       kIdOk,
-                       kIdCancel};
-    for (int id : ids) {
-        before[id] = dialog.Control(id)->geometry();
-    }
-    dialog.show();
-    constexpr int dx = 120;
-    constexpr int dy = 70;
-    dialog.resize(initial.width() + dx, initial.height() + dy);
-
-    struct Row {
-        int id;
-        QRect expected;
-    };
-    const Row rows[] = {
-        {kIdcListTasksLabel, before[kIdcListTasksLabel]},
-        {kIdcListAdd, before[kIdcListAdd].translated(dx, 0)},
-        {kIdcListRename, before[kIdcListRename].translated(dx, 0)},
-        {kIdcListRemove, before[kIdcListRemove].translated(dx, 0)},
-        {kIdcListTasks, before[kIdcListTasks].adjusted(0, 0, dx, dy)},
-        {kIdcListCommentsLabel, before[kIdcListCommentsLabel].translated(0, dy)},
-        {kIdcListOutOfWorkplace, before[kIdcListOutOfWorkplace].translated(dx, dy)},
-        {kIdcListComments, before[kIdcListComments].adjusted(0, dy, dx, dy)},
-        {kIdcListSelectCurrent, before[kIdcListSelectCurrent].translated(0, dy)},
-        {kIdOk, before[kIdOk].translated(dx, dy)},
-        {kIdCancel, before[kIdCancel].translated(dx, dy)},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(dialog.Control(row.id)->geometry(), row.expected) << row.id;
-    }
-    const QWidget* grip = nullptr;
-    for (const QWidget* child : dialog.findChildren<QWidget*>()) {
-        if (ControlId(child) == kIdcSizeGrip) {
-            grip = child;
-        }
-    }
-    ASSERT_NE(grip, nullptr);
-    EXPECT_EQ(grip->geometry().bottomRight(), QPoint(dialog.width() - 1, dialog.height() - 1));
+    ExpectControlsFollowAGrowth(dialog,
+                                {{kIdcListTasksLabel, 0, 0, 0, 0},
+                                 {kIdcListAdd, 1, 0, 1, 0},
+                                 {kIdcListRename, 1, 0, 1, 0},
+                                 {kIdcListRemove, 1, 0, 1, 0},
+                                 {kIdcListTasks, 0, 0, 1, 1},
+                                 {kIdcListCommentsLabel, 0, 1, 0, 1},
+                                 {kIdcListOutOfWorkplace, 1, 1, 1, 1},
+                                 {kIdcListComments, 0, 1, 1, 1},
+                                 {kIdcListSelectCurrent, 0, 1, 0, 1},
+                                 {kIdOk, 1, 1, 1, 1},
+                                 {kIdCancel, 1, 1, 1, 1}},
+                                120, 70);
 }
 
 TEST_F(NewTaskDlgTest, OpensAtTheRememberedRectangleAndHandsItBackOnOk) {

@@ -6,6 +6,7 @@
 
 #include "ReportDlg.h"
 #include "ControlIds.h"
+#include "DialogTestSupport.h"
 #include "FakeMessageBoxes.h"
 #include "QtDialogs.h"
 #include "Resources.h"
@@ -23,13 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSizeGrip>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <span>
 
 namespace {
@@ -398,42 +397,27 @@ TEST_F(ReportDlgTest, ControlsFollowTheAnchorsOfTheirTable) {
     const QSize initial = dialog.Template()->DialogSize();
     EXPECT_EQ(dialog.size(), initial);
     EXPECT_EQ(dialog.minimumSize(), initial);
-    auto* grip = dialog.findChild<QSizeGrip*>();
-    ASSERT_NE(grip, nullptr);
-    EXPECT_EQ(ControlId(grip), kIdcSizeGrip);
-
-    const int kept[] = {kIdcReportWorkerLabel, kIdcReportWeekLabel, kIdcReportPeriodLabel,
-                        kIdcReportFileLabel, kIdcReportFolderLabel};
-    const int widened[] = {kIdcReportWorker, kIdcReportWeek,       kIdcReportSummary,  kIdcReportFile,
-                           kIdcReportFolder, kIdcReportPlansLabel, kIdcReportTaskCombo};
-    const int movedRight[] = {kIdcReportDayPicker, kIdcReportBrowse, kIdcReportTasks, kIdcReportAdd};
-    const int movedToCorner[] = {kIdOk, kIdCancel};
-    auto geometry = [&dialog](int id) { return dialog.Control(id)->geometry(); };
-    std::map<int, QRect> before;
-    const DlDialog* resource = FindDialog(kIddReport);
-    for (const DlControl& control :
-         std::span(resource->controls, static_cast<size_t>(resource->controlCount))) {
-        before[control.id] = geometry(control.id);
-    }
-
-    dialog.show();
-    const int dx = 170;
-    const int dy = 110;
-    dialog.resize(initial.width() + dx, initial.height() + dy);
-    for (int id : kept) {
-        EXPECT_EQ(geometry(id), before[id]) << id;
-    }
-    for (int id : widened) {
-        EXPECT_EQ(geometry(id), before[id].adjusted(0, 0, dx, 0)) << id;
-    }
-    for (int id : movedRight) {
-        EXPECT_EQ(geometry(id), before[id].translated(dx, 0)) << id;
-    }
-    for (int id : movedToCorner) {
-        EXPECT_EQ(geometry(id), before[id].translated(dx, dy)) << id;
-    }
-    EXPECT_EQ(geometry(kIdcReportPlans), before[kIdcReportPlans].adjusted(0, 0, dx, dy));
-    EXPECT_EQ(grip->geometry().bottomRight(), QPoint(dialog.width() - 1, dialog.height() - 1));
+    ExpectControlsFollowAGrowth(dialog,
+                                {{kIdcReportWorkerLabel, 0, 0, 0, 0},
+                                 {kIdcReportWeekLabel, 0, 0, 0, 0},
+                                 {kIdcReportPeriodLabel, 0, 0, 0, 0},
+                                 {kIdcReportFileLabel, 0, 0, 0, 0},
+                                 {kIdcReportFolderLabel, 0, 0, 0, 0},
+                                 {kIdcReportWorker, 0, 0, 1, 0},
+                                 {kIdcReportWeek, 0, 0, 1, 0},
+                                 {kIdcReportSummary, 0, 0, 1, 0},
+                                 {kIdcReportFile, 0, 0, 1, 0},
+                                 {kIdcReportFolder, 0, 0, 1, 0},
+                                 {kIdcReportPlansLabel, 0, 0, 1, 0},
+                                 {kIdcReportTaskCombo, 0, 0, 1, 0},
+                                 {kIdcReportDayPicker, 1, 0, 1, 0},
+                                 {kIdcReportBrowse, 1, 0, 1, 0},
+                                 {kIdcReportTasks, 1, 0, 1, 0},
+                                 {kIdcReportAdd, 1, 0, 1, 0},
+                                 {kIdOk, 1, 1, 1, 1},
+                                 {kIdCancel, 1, 1, 1, 1},
+                                 {kIdcReportPlans, 0, 0, 1, 1}},
+                                170, 110);
 
     // Never smaller than the template.
     dialog.resize(initial.width() - 80, initial.height() - 50);
