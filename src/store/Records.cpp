@@ -240,7 +240,7 @@ void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg) {
 }
 
 bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                       bool flushReg) {
+                        bool flushReg) {
     StoreTransaction transaction;
     SaveTodayLog(todayLog, true, showsToday, flushReg);
     SaveCurrentTask(current, flushReg);

@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 TimeValue At(int hour, int minute, int second = 0) {

@@ -84,7 +84,7 @@ void ResizeUserTasks(TaskList& catalogue, std::mt19937& random) {
         TagEntries(state.todayLog);
         FindCurrentTask(state.todayLog, state.catalogue, state.currentTask);
         SaveRunningRecords(state.todayLog, true, GetTaskAt(state.catalogue, state.currentTask), false,
-                          settings.flushReg);
+                           settings.flushReg);
         if (fullSave(random) == 0) {
             ResizeUserTasks(state.catalogue, random);
             // A replaced catalogue: the current task is looked up again, as the window does.
