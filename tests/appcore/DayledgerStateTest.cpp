@@ -77,15 +77,7 @@ protected:
         StoreDay(today);
         Start(popup);
     }
-    void Start(bool popup = false) {
-        m_view.picker = m_clock.Get();
-        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes, m_dialogs);
-        StartOptions options;
-        options.popup = popup;
-        options.englishModule = true;
-        options.russian = false;
-        m_state->Initialise(options);
-    }
+    void Start(bool popup = false) { StartState(m_state, m_view, m_boxes, m_dialogs, m_clock.Get(), popup); }
     // Runs what the window had queued, as its event loop would.
     void RunQueued() {
         std::vector<FakeMainView::Queued> queued;

@@ -89,12 +89,7 @@ protected:
         if (allowEditAnyDay) {
             WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
         }
-        m_view.picker = now;
-        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes, m_dialogs);
-        StartOptions options;
-        options.englishModule = true;
-        options.russian = false;
-        m_state->Initialise(options);
+        StartState(m_state, m_view, m_boxes, m_dialogs, now);
         ASSERT_TRUE(m_boxes.ShownBoxes().empty()) << m_boxes.ShownBoxes().front().text;
     }
 

@@ -2,9 +2,11 @@
 // A window that only remembers what it was told: the selection and the Ctrl
 // key are the test's to set, queued messages are collected for the test to run.
 
+#include "DayledgerState.h"
 #include "MainView.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,3 +114,17 @@ public:
     int32_t placementShowCmd = 1;
     std::array<int32_t, 5> columns = kDefaultColumnWidths;
 };
+
+// The state object over the fakes, started as an English run whose picker
+// shows `now`, the way the window starts it. `state` is set before the start
+// checks run, so a scripted answer may already look at it.
+inline void StartState(std::unique_ptr<CDayledgerState>& state, FakeMainView& view, IMessageBoxes& boxes,
+                       IDialogs& dialogs, TimeValue now, bool popup = false) {
+    view.picker = now;
+    state = std::make_unique<CDayledgerState>(view, boxes, dialogs);
+    StartOptions options;
+    options.popup = popup;
+    options.englishModule = true;
+    options.russian = false;
+    state->Initialise(options);
+}

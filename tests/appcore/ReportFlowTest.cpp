@@ -88,12 +88,7 @@ protected:
             ScopedFakeClock earlier(Now1330() - 60);
             SaveCurTime(false, true);
         }
-        m_view.picker = Now1330();
-        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes, m_dialogs);
-        StartOptions options;
-        options.englishModule = true;
-        options.russian = false;
-        m_state->Initialise(options);
+        StartState(m_state, m_view, m_boxes, m_dialogs, Now1330());
     }
 
     // What a person accepts: this week, the test folder (or `folder`), one plan.

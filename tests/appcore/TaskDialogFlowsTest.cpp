@@ -57,12 +57,7 @@ protected:
         WriteStoreNumber("ReportTime", "Day", 11, false);
         m_clock.Set(now);
 
-        m_view.picker = now;
-        m_state = std::make_unique<CDayledgerState>(m_view, m_boxes, m_dialogs);
-        StartOptions options;
-        options.englishModule = true;
-        options.russian = false;
-        m_state->Initialise(options);
+        StartState(m_state, m_view, m_boxes, m_dialogs, now);
     }
     // A start five minutes after the last run: no gap, no question.
     void StartWorking(const TaskList& userTasks, const WorkLog& today, const std::string& current) {
