@@ -66,14 +66,7 @@ wait_for 15 edited || fail "today's second entry is '$("$PROBE" entry 1)', not '
 # The options from the tray menu.
 [ "$("$PROBE" option SaveTimeType)" = "-1" ] || fail "the save period was stored before the options were changed"
 wait_for 30 find_icon || fail "no tray icon"
-read -r _ ICON_W ICON_H ICON_POS <<<"$ICON"
-IFS=+ read -r _ ICON_X ICON_Y <<<"$ICON_POS"
-# The menu is a window of the program's class without a title.
-visible_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
-BEFORE=$(visible_windows)
-menu_open() { [ "$(visible_windows)" -gt "$BEFORE" ]; }
-xdotool mousemove --sync $((ICON_X + ICON_W / 2)) $((ICON_Y + ICON_H / 2)) click 3
-wait_for 15 menu_open || fail "the tray menu did not open"
+open_tray_menu || fail "the tray menu did not open"
 choose_menu_item "Program Options..." || fail "no item 'Program Options...' in the tray menu"
 wait_for 15 titled_shown "Program Options" || fail "the options dialog did not open"
 click_on "Program Options" "Every 10 minutes" "radio button"

@@ -39,15 +39,7 @@ STARTED_PIDS+=("$APP_PID")
 started_today() { faked "$PROBE" started >/dev/null 2>&1; }
 wait_for 30 started_today || fail "the program did not start on the seeded store"
 wait_for 30 find_icon || fail "no tray icon"
-read -r _ ICON_W ICON_H ICON_POS <<<"$ICON"
-IFS=+ read -r _ ICON_X ICON_Y <<<"$ICON_POS"
-
-# The menu is a window of the program's class without a title.
-visible_windows() { xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l; }
-BEFORE=$(visible_windows)
-menu_open() { [ "$(visible_windows)" -gt "$BEFORE" ]; }
-xdotool mousemove --sync $((ICON_X + ICON_W / 2)) $((ICON_Y + ICON_H / 2)) click 3
-wait_for 15 menu_open || fail "the tray menu did not open"
+open_tray_menu || fail "the tray menu did not open"
 choose_menu_item "Generate Report..." || fail "no item 'Generate Report...' in the tray menu"
 
 # Windows by their title; without a window manager one gets the keyboard only when told.
