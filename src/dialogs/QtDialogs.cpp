@@ -7,9 +7,8 @@
 #include "QtMessageBoxes.h"
 #include "ReportDlg.h"
 
-bool QtDialogs::IsAvailable(DialogKind kind) const {
-    return kind == DialogKind::EditEntry || kind == DialogKind::Options || kind == DialogKind::ChangeTask ||
-           kind == DialogKind::TaskList || kind == DialogKind::Report;
+bool QtDialogs::IsAvailable(DialogKind /*kind*/) const {
+    return true; // every dialog of the interface is here
 }
 
 std::optional<EditTaskResult> QtDialogs::EditEntry(const EditTaskRequest& request) {

@@ -1,6 +1,6 @@
 #pragma once
-// The program's dialogs behind IDialogs. A dialog this version does not have
-// reports itself unavailable and, asked anyway, is cancelled at once.
+// The program's dialogs behind IDialogs: each call runs its dialog modally
+// over the given parent and hands back what the dialog's rules hold.
 
 #include "Dialogs.h"
 
