@@ -1,5 +1,6 @@
 #include "DayledgerApp.h"
 
+#include "AutostartFiles.h"
 #include "DayledgerDlg.h"
 #include "MessageIds.h"
 #include "QtTranslation.h"
@@ -95,6 +96,9 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     // Qt takes its own options out of argv; ours are read from the full list.
     const std::vector<std::string> arguments(argv, argv + argc);
 
+    // Before anything may create the store: a first start ever turns on the
+    // start with the desktop session.
+    const bool firstStart = IsFirstStart(StoreFilePath());
     // The store's integrity check runs while Qt starts up.
     PrecheckStoreInBackground();
     QApplication application(argc, argv);
@@ -167,6 +171,7 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     options.popup = m_commandLine.Popup();
     options.englishModule = englishModule;
     options.russian = russian;
+    window->Autostart().OnProgramStart(firstStart);
     window->Initialise(options);
     TellStoreRecovery(*window);
 

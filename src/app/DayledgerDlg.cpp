@@ -1,7 +1,9 @@
 #include "DayledgerDlg.h"
 
 #include "AboutDlg.h"
+#include "AutostartFiles.h"
 #include "ControlIds.h"
+#include "DiagnosticLog.h"
 #include "MessageIds.h"
 #include "ProgramIcons.h"
 #include "ProgramVersion.h"
@@ -95,6 +97,11 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs
         dialogs = m_qtDialogs.get();
     }
     m_state = std::make_unique<CDayledgerState>(*this, *boxes, *dialogs);
+    m_autostartFiles = std::make_unique<CAutostartFiles>();
+    m_autostart = std::make_unique<CAutostartCommand>(
+        CAutostartEntry(*m_autostartFiles, UserAutostartFolder(),
+                        AutostartProgram(DiagnosticLog::ProgramFilePath())),
+        *boxes);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
     BuildControls();
@@ -163,6 +170,7 @@ void CDayledgerDlg::BuildMenu() {
         QAction* action = menu->addAction(ToQString(about));
         connect(action, &QAction::triggered, this, [this] { m_state->OnAbout(); });
     }
+    AddAutostartItem(menu);
     if (!IsEnglishModuleLoaded()) {
         return;
     }
@@ -186,6 +194,20 @@ void CDayledgerDlg::BuildMenu() {
     connect(m_russianAction, &QAction::triggered, this, [this, syncChecks] {
         syncChecks();
         m_state->OnLanguageChosen(false);
+    });
+}
+
+void CDayledgerDlg::AddAutostartItem(QMenu* menu) {
+    menu->addSeparator();
+    m_autostartAction = menu->addAction(ToQString(GetMessageText(kMsgAutostartItem)));
+    m_autostartAction->setCheckable(true);
+    // The check mark is read from the entry each time: it may change outside the program.
+    auto syncCheck = [this] { m_autostartAction->setChecked(m_autostart->IsOn()); };
+    syncCheck();
+    connect(menu, &QMenu::aboutToShow, this, syncCheck);
+    connect(m_autostartAction, &QAction::triggered, this, [this, syncCheck](bool checked) {
+        m_autostart->OnMenuItem(checked);
+        syncCheck();
     });
 }
 

@@ -3,6 +3,7 @@
 // It only translates: control events go to CDayledgerState, and what the
 // state wants shown arrives through IMainView.
 
+#include "AutostartCommand.h"
 #include "DayledgerState.h"
 #include "MainView.h"
 #include "QtDialogs.h"
@@ -22,6 +23,7 @@ class QAction;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTreeWidget;
@@ -41,6 +43,8 @@ public:
     void Initialise(const StartOptions& options);
 
     CDayledgerState& State() { return *m_state; }
+    // "Start with the desktop session" and its entry in the autostart folder.
+    CAutostartCommand& Autostart() { return *m_autostart; }
     // The run of the main window has ended (Exit, day change, language switch, end of session).
     bool IsEnded() const { return m_ended; }
     // The end has gone through the event loop: there is nothing left to run.
@@ -58,6 +62,7 @@ public:
     QPushButton* Button(int id) const;
     QTreeWidget* WorkList() const { return m_workList; }
     QAction* LanguageAction(bool english) const { return english ? m_englishAction : m_russianAction; }
+    QAction* AutostartAction() const { return m_autostartAction; }
     CSystemTray* Tray() const { return m_tray.get(); }
     QTimer& Timer() { return m_timer; }
 
@@ -107,6 +112,7 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
+    void AddAutostartItem(QMenu* menu);
     void ConnectControls();
     void OnTick();
     void OnTrayCommand(int command);
@@ -128,6 +134,9 @@ private:
     QTreeWidget* m_workList = nullptr;
     QAction* m_englishAction = nullptr;
     QAction* m_russianAction = nullptr;
+    QAction* m_autostartAction = nullptr;
+    std::unique_ptr<IAutostartFiles> m_autostartFiles;
+    std::unique_ptr<CAutostartCommand> m_autostart;
     std::unique_ptr<CSystemTray> m_tray;
     std::set<int> m_trayDisabled; // tray commands greyed out, as the state last said
     QPointer<CAboutDlg> m_about;

@@ -177,3 +177,7 @@ constexpr int kMsgStoreNotAFile = 2143;
 constexpr int kMsgStoreDamaged = 2144;
 constexpr int kMsgStoreOtherError = 2145;
 constexpr int kMsgStoreSetAside = 2146;
+
+// Start with the desktop session (the main window's menu).
+constexpr int kMsgAutostartItem = 2147;
+constexpr int kMsgAutostartFailed = 2148;

@@ -155,6 +155,8 @@ const DlMessage kMessages[] = {
     {2144, "the file is damaged"},
     {2145, "an error (%s)"},
     {2146, "The Dayledger store could not be read. The file was kept as\n%s\n\nThe program starts with a new, empty store."},
+    {2147, "Start with the desktop session"},
+    {2148, "Dayledger could not change its start with the desktop session:\n%s\n\nReason: %s."},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

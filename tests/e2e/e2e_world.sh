@@ -120,6 +120,8 @@ click_control() {
 }
 
 export DAYLEDGER_STORE=$WORK/store.sqlite3
+# A first start writes the autostart entry: into the world, not the user's home.
+export XDG_CONFIG_HOME=$WORK/config
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LANG=C.UTF-8
