@@ -13,7 +13,7 @@ PACKAGES=(
     xvfb xauth xdotool trayer x11-utils imagemagick faketime
     dbus-x11 tzdata procps fonts-dejavu-core
     libreoffice-calc-nogui
-    desktop-file-utils
+    desktop-file-utils file
     at-spi2-core python3-gi gir1.2-atspi-2.0
     "$@"
 )

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # dpkg-shlibdeps (dpkg-dev) computes the dependencies; lintian checks the result.
-bash scripts/install-deps.sh dpkg-dev lintian file
+bash scripts/install-deps.sh dpkg-dev lintian
 
 BUILD_DIR=${BUILD_DIR:-build}
 # Only what the package holds is built; cpack must not build the tests first.
