@@ -60,6 +60,14 @@ if grep -rlF -e "$BUILD" -e "$SOURCE" "$ROOT"; then
     fail "files above name the build or source folder"
 fi
 
+# The menu's desktop entry is valid and names the class the program's windows
+# carry (WM_CLASS "dayledger", "Dayledger": the application name).
+DESKTOP=$ROOT/usr/share/applications/dayledger.desktop
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$DESKTOP" || fail "desktop-file-validate: dayledger.desktop"
+fi
+grep -qx 'StartupWMClass=Dayledger' "$DESKTOP" || fail "dayledger.desktop: no StartupWMClass=Dayledger"
+
 # The program's RUNPATH is relative to the program and leads to both libraries
 # inside the unpacked root.
 RUNPATH=$(readelf -d "$ROOT/usr/bin/dayledger" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
