@@ -95,8 +95,9 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     // Qt takes its own options out of argv; ours are read from the full list.
     const std::vector<std::string> arguments(argv, argv + argc);
 
-    // The store's integrity check runs while Qt starts up.
-    PrecheckStoreInBackground();
+    // The store's whole check waits until the tray icon is up, unless the
+    // last run left the file without closing it.
+    SetStoreOpenCheck(StoreOpenCheck::kAfterUncleanEnd);
     QApplication application(argc, argv);
 
     QApplication::setApplicationName(QStringLiteral("Dayledger"));
@@ -169,6 +170,9 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     options.russian = russian;
     window->Initialise(options);
     TellStoreRecovery(*window);
+    window->State().StartBackgroundStoreCheck([target = window.get()](std::function<void()> call) {
+        QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+    });
 
     // An end asked for during the start checks may already have been handled
     // by the event loop of a message box.
@@ -187,7 +191,8 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     if (storeUsable) {
         SaveRussianInterface(russianNow);
     }
-    // The next copy must find the name free.
+    // The next copy must find the name free, and the store closed.
+    CloseStore();
     instance.Release();
     if (restart) {
         const std::string program = DiagnosticLog::ProgramFilePath();
