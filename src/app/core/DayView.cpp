@@ -201,6 +201,12 @@ void CDayView::RefreshOnTick() {
     RefreshTotals();
 }
 
+void CDayView::CatchUp() {
+    if (m_viewBehind) {
+        RefreshTotals();
+    }
+}
+
 void CDayView::RefreshTotals() {
     m_viewBehind = false;
     m_refreshedMinute = CutToMinute(Now());

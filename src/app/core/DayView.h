@@ -29,6 +29,8 @@ public:
     // The timer's refresh: the same, but only when the minute has moved, and
     // no more than the log's end of work while the window is hidden.
     void RefreshOnTick();
+    // The window is on screen again: what it missed while hidden, now.
+    void CatchUp();
     // Goes back to today (the list is refilled by the caller's next fill).
     void SetDayChoiceToToday();
     // Writes the shown log: today's or the viewed earlier day's.

@@ -36,6 +36,7 @@ void CDayledgerState::OnRestore() {
     m_context.maximised = false;
     if (wasHidden) {
         m_context.view.SetWindowVisible(true);
+        m_dayView.CatchUp();
     }
 }
 

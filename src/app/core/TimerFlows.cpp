@@ -123,6 +123,7 @@ void CTimerFlows::OnShowMainWindow() {
     }
     m_context.hidden = false;
     m_context.view.SetWindowVisible(true);
+    m_dayView.CatchUp();
     if (m_context.monitors.IdleFlag()) {
         if (m_context.aboutOpen) {
             m_context.view.CloseAboutBox();
