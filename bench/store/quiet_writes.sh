@@ -13,7 +13,7 @@ if [ -f "$BUILD/CMakeCache.txt" ]; then
     cmake --build "$BUILD" --target dayledger dayledger-store program_bench_store >/dev/null
 fi
 
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$BUILD" "$SECONDS_QUIET" <<'INNER'
+exec xvfb-run -a -s "-screen 0 1024x768x24" env TRACE_OUT="${TRACE_OUT:-}" bash -s "$BUILD" "$SECONDS_QUIET" <<'INNER'
 set -euo pipefail
 BUILD=$1 QUIET=$2
 WORK=$(mktemp -d)
@@ -55,6 +55,8 @@ for _ in $(seq 1 100); do
 done
 kill "$tracer" 2>/dev/null || true
 
+# TRACE_OUT names a file that keeps the whole trace.
+[ -n "${TRACE_OUT:-}" ] && cp "$WORK/trace" "$TRACE_OUT"
 # SQLite writes its files with pwrite64 only, so these are the store's writes.
 awk -v from="$from" -v to="$to" -v q="$QUIET" '
     $2 >= from && $2 <= to && $3 ~ /^pwrite64\(/ { writes++ }
