@@ -96,8 +96,10 @@ struct StoreFailure {
 
 // Opens the present store file now and reads from it. nullopt when it can be
 // used or does not exist yet. Reads of an unusable store still give their
-// defaults, so callers ask this before they trust any read. A damaged file is
-// moved aside here as on any open (see TakeStoreRecovery), except read-only.
+// defaults, so callers ask this before they trust any read. A file found
+// damaged on opening is moved aside here as on any open (see
+// TakeStoreRecovery), except read-only; damage found in a file already in use
+// is reported (Damaged) until SetDamagedStoreAside.
 std::optional<StoreFailure> CheckStoreAccess();
 // The first write that failed since the last call, if any; the failed write
 // itself is lost, so the caller keeps its data and writes it again later.
