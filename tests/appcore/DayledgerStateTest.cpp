@@ -1140,3 +1140,50 @@ TEST_F(DayledgerStateTest, DamageFoundByTheBackgroundCheckIsToldAndSetAsideOnce)
     EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << LastBox();
     EXPECT_FALSE(StoreDamageFound());
 }
+
+// A read of the running program that runs into damage: the file is set aside
+// at the next tick, the fresh store gets what the program holds, told once.
+TEST_F(DayledgerStateTest, DamageARunningReadFindsIsSetAsideAtTheNextTick) {
+    const WorkLog day = {Entry("Coding", Morning() - 3600),
+                         Entry("Ending of work", Morning() - 600, kTaskNonWork)};
+    StoreLastRun(Morning() - 5 * 60);
+    StoreDay(day);
+    const std::string store = m_dir.File("store.sqlite3");
+    CloseStore();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr); // no free pages: new ones come at the end
+        sqlite3_close(db);
+    }
+    const auto sizeBefore = static_cast<std::streamoff>(std::filesystem::file_size(store));
+    // A long remark of an old day: its overflow pages are the file's last ones.
+    WriteStoreText("WorkDone\\2009\\01\\05\\Task0", "Remarks", std::string(40000, 'r'), false);
+    CloseStore();
+    {
+        std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(0, std::ios::end);
+        const std::streamoff size = file.tellg();
+        ASSERT_GT(size, sizeBefore);
+        const std::string junk(static_cast<size_t>(size - sizeBefore), '\x7f');
+        file.seekp(sizeBefore);
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+
+    Start();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty()) << LastBox();
+    m_state->OnTrayTask(1); // Dinner, in memory and in the store
+    EXPECT_EQ(ReadStoreText("WorkDone\\2009\\01\\05\\Task0", "Remarks", "unread"), "unread");
+    ASSERT_TRUE(StoreDamageFound()) << "the read ran into the damaged pages";
+    EXPECT_TRUE(std::filesystem::exists(store)) << "in place until the program's next tick";
+
+    testing::internal::CaptureStderr();
+    Tick(1);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(LastBox().find(store + ".damaged-"), std::string::npos) << LastBox();
+    EXPECT_EQ(Titles(StoredToday()), (std::vector<std::string>{"Coding", "Dinner", "Ending of work"}));
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
+    Tick(61);
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << LastBox();
+}
