@@ -130,6 +130,8 @@ private:
             sqlite3_extended_result_codes(db, 1);
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
             sqlite3_progress_handler(db, kProgressSteps, OnProgress, this);
+            // Every page is read once: a large cache would only raise the peak memory.
+            sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
             outcome = CheckedOn(db) == verdict.day ? Outcome::kSkipped : QuickCheck(db, verdict.detail);
         }
         sqlite3_close(db);
