@@ -127,6 +127,14 @@ protected:
             RunQueued();
         }
     }
+    // A run earlier today stored this day and its time: the next start is no first launch.
+    WorkLog StoreEarlierRunOfToday() {
+        const WorkLog day = {Entry("Coding", Morning() - 3600),
+                             Entry("Ending of work", Morning() - 600, kTaskNonWork)};
+        StoreLastRun(Morning() - 5 * 60);
+        StoreDay(day);
+        return day;
+    }
     WorkLog StoredToday() const {
         WorkLog log;
         LoadDayLog(m_clock.Get(), log);
@@ -1045,10 +1053,7 @@ TEST_F(DayledgerStateTest, AQuietTickTouchesNoWindowAndAHiddenOneCatchesUpWhenSh
 }
 
 TEST_F(DayledgerStateTest, TheStoreIsCheckedAtStartOnlyAfterAnUncleanEnd) {
-    const WorkLog day = {Entry("Coding", Morning() - 3600),
-                         Entry("Ending of work", Morning() - 600, kTaskNonWork)};
-    StoreLastRun(Morning() - 5 * 60);
-    StoreDay(day);
+    const WorkLog day = StoreEarlierRunOfToday();
     // A crash leaves the file with its write-ahead log: a copy taken while open is what it leaves.
     const std::string store = m_dir.File("store.sqlite3");
     const std::string crashed = m_dir.File("crashed.sqlite3");
@@ -1085,10 +1090,7 @@ TEST_F(DayledgerStateTest, TheStoreIsCheckedAtStartOnlyAfterAnUncleanEnd) {
 }
 
 TEST_F(DayledgerStateTest, DamageFoundByTheBackgroundCheckIsToldAndSetAsideOnce) {
-    const WorkLog day = {Entry("Coding", Morning() - 3600),
-                         Entry("Ending of work", Morning() - 600, kTaskNonWork)};
-    StoreLastRun(Morning() - 5 * 60);
-    StoreDay(day);
+    const WorkLog day = StoreEarlierRunOfToday();
     WriteStoreText("Report", "WorkerName", "Ivan", false);
     const std::string store = m_dir.File("store.sqlite3");
     CloseStore();
@@ -1144,10 +1146,7 @@ TEST_F(DayledgerStateTest, DamageFoundByTheBackgroundCheckIsToldAndSetAsideOnce)
 // A read of the running program that runs into damage: the file is set aside
 // at the next tick, the fresh store gets what the program holds, told once.
 TEST_F(DayledgerStateTest, DamageARunningReadFindsIsSetAsideAtTheNextTick) {
-    const WorkLog day = {Entry("Coding", Morning() - 3600),
-                         Entry("Ending of work", Morning() - 600, kTaskNonWork)};
-    StoreLastRun(Morning() - 5 * 60);
-    StoreDay(day);
+    const WorkLog day = StoreEarlierRunOfToday();
     const std::string store = m_dir.File("store.sqlite3");
     CloseStore();
     {
