@@ -1,14 +1,18 @@
 // Store speed on a ten-year store against an empty one: loading a day,
-// saving today's log with flush on, and the totals of one week.
+// saving today's log with flush on, the totals of one week, and the first
+// read of a freshly started process with and without the whole check of the
+// file on the way.
 #include "BenchFigures.h"
 #include "TenYearStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,18 +53,56 @@ Figures Measure() {
     return figures;
 }
 
+constexpr int kFirstReadRuns = 9;
+
+// The first read of a process, as the program's start makes it: the store
+// opened (checked whole on the way, or not) and one value read.
+int FirstReadChild(const char* path, const std::string& check) {
+    setenv("DAYLEDGER_STORE", path, 1);
+    SetStoreOpenCheck(check == "always" ? StoreOpenCheck::kAlways : StoreOpenCheck::kAfterUncleanEnd);
+    const auto start = std::chrono::steady_clock::now();
+    ReadStoreNumber("Options", "Russian", 1);
+    std::printf("%.3f\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}
+
+// Median of the first reads of fresh processes (the file itself warm in the cache).
+double FirstReadMs(const std::string& path, const char* check) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::vector<double> times;
+    for (int i = 0; i < kFirstReadRuns; ++i) {
+        const std::string command = "'" + self + "' --first-read '" + path + "' " + check;
+        FILE* child = popen(command.c_str(), "r");
+        double ms = 0;
+        if (child == nullptr || std::fscanf(child, "%lf", &ms) != 1) {
+            std::fprintf(stderr, "no figure from %s\n", command.c_str());
+            std::exit(1);
+        }
+        pclose(child);
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--first-read") {
+        return FirstReadChild(argv[2], argv[3]);
+    }
     std::string folder =
         std::filesystem::temp_directory_path() / ("dayledger-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
 
-    setenv("DAYLEDGER_STORE", (folder + "/empty.sqlite3").c_str(), 1);
+    const std::string emptyPath = folder + "/empty.sqlite3";
+    const std::string fullPath = folder + "/ten-years.sqlite3";
+    setenv("DAYLEDGER_STORE", emptyPath.c_str(), 1);
     Figures empty = Measure();
     CloseStore();
 
-    setenv("DAYLEDGER_STORE", (folder + "/ten-years.sqlite3").c_str(), 1);
+    setenv("DAYLEDGER_STORE", fullPath.c_str(), 1);
     auto buildStart = std::chrono::steady_clock::now();
     // The measured week (the last seven days) is written by Measure() itself.
     WriteBenchHistory(Now(), 7);
@@ -68,15 +110,19 @@ int main() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
     Figures full = Measure();
     CloseStore();
-    auto size = std::filesystem::file_size(folder + "/ten-years.sqlite3");
+    auto size = std::filesystem::file_size(fullPath);
 
     std::printf("ten-year store: %d days x %d entries + %d tasks, built in %.1f s, %.1f MB\n", kHistoryDays,
                 kEntriesPerDay, kCatalogueTasks, buildSeconds, static_cast<double>(size) / 1e6);
-    constexpr int kLabelWidth = 34;
+    constexpr int kLabelWidth = 38;
     PrintFigureHeader(kLabelWidth);
     PrintFigureRow(kLabelWidth, "load one day (20 entries)", empty.loadDay, full.loadDay);
     PrintFigureRow(kLabelWidth, "save today's log, flush on", empty.saveDay, full.saveDay);
     PrintFigureRow(kLabelWidth, "period totals of one week", empty.week, full.week);
+    PrintFigureRow(kLabelWidth, "first read, whole check on opening", FirstReadMs(emptyPath, "always"),
+                   FirstReadMs(fullPath, "always"));
+    PrintFigureRow(kLabelWidth, "first read, check in the background", FirstReadMs(emptyPath, "background"),
+                   FirstReadMs(fullPath, "background"));
     std::filesystem::remove_all(folder);
     return 0;
 }

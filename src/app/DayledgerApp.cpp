@@ -99,8 +99,9 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     // Before anything may create the store: a first start ever turns on the
     // start with the desktop session.
     const bool firstStart = IsFirstStart(StoreFilePath());
-    // The store's integrity check runs while Qt starts up.
-    PrecheckStoreInBackground();
+    // The store's whole check waits until the tray icon is up, unless the
+    // last run left the file without closing it.
+    SetStoreOpenCheck(StoreOpenCheck::kAfterUncleanEnd);
     QApplication application(argc, argv);
 
     QApplication::setApplicationName(QStringLiteral("Dayledger"));
@@ -174,6 +175,9 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     window->Autostart().OnProgramStart(firstStart);
     window->Initialise(options);
     TellStoreRecovery(*window);
+    window->State().StartBackgroundStoreCheck([target = window.get()](std::function<void()> call) {
+        QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+    });
 
     // An end asked for during the start checks may already have been handled
     // by the event loop of a message box.
@@ -192,7 +196,8 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     if (storeUsable) {
         SaveRussianInterface(russianNow);
     }
-    // The next copy must find the name free.
+    // The next copy must find the name free, and the store closed.
+    CloseStore();
     instance.Release();
     if (restart) {
         const std::string program = DiagnosticLog::ProgramFilePath();

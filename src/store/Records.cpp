@@ -98,6 +98,41 @@ void WriteDay(const std::string& dayKey, const WorkLog& log, bool flushReg) {
     }
 }
 
+// Writes the values of today's entries that differ from `before`, the log as
+// last written. False, with nothing written, when the day's entries are no
+// longer the same ones (added, removed, or moved to another day's key).
+bool WriteDayChanges(const WorkLog& log, const WorkLog& before) {
+    if (log.size() != before.size()) {
+        return false;
+    }
+    for (size_t n = 0; n < log.size(); ++n) {
+        if (!IsSameDay(log[n].GetStart(), before[n].GetStart())) {
+            return false;
+        }
+    }
+    for (size_t n = 0; n < log.size(); ++n) {
+        const CTask& entry = log[n];
+        const CTask& old = before[n];
+        const std::string key = EntryKeyPath(entry.GetStart(), static_cast<int>(n));
+        if (entry.m_title != old.m_title) {
+            WriteStoreText(key, "Name", entry.m_title, false);
+        }
+        if (entry.m_id != old.m_id) {
+            WriteStoreText(key, "Id", entry.m_id, false);
+        }
+        if (entry.m_type != old.m_type) {
+            WriteStoreNumber(key, "Type", entry.m_type, false);
+        }
+        if (entry.m_comments != old.m_comments) {
+            WriteStoreText(key, "Remarks", entry.m_comments, false);
+        }
+        if (entry.GetStart() != old.GetStart()) {
+            WriteStart(key, entry.GetStart());
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void SaveTaskRecord(const CTask& task, int n) {
@@ -239,13 +274,60 @@ void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg) {
     WriteDay(GetDayKeyPath(viewedLog.front().GetStart()), viewedLog, flushReg);
 }
 
+void RememberTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog, bool landed) {
+    saved.todayKnown = landed;
+    saved.dayKey = landed ? GetDayKeyPath(Now()) : std::string();
+    saved.todayLog = landed ? todayLog : WorkLog();
+}
+
+void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool landed) {
+    // Nothing is written without a current task: what is stored stays as it was.
+    if (current == nullptr && landed) {
+        return;
+    }
+    saved.currentKnown = landed;
+    saved.currentTitle = landed ? current->m_title : std::string();
+    saved.currentStart = landed ? current->GetStart() : 0;
+}
+
 bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                        bool flushReg) {
+                        bool flushReg, SavedRunningRecords& saved) {
     StoreTransaction transaction;
     SaveTodayLog(todayLog, true, showsToday, flushReg);
     SaveCurrentTask(current, flushReg);
     SaveCurTime(restarting, flushReg);
-    return transaction.Commit();
+    const bool landed = transaction.Commit();
+    RememberTodayLog(saved, todayLog, landed);
+    RememberCurrentTask(saved, current, landed);
+    return landed;
+}
+
+bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
+                        bool flushReg, SavedRunningRecords& saved) {
+    if (showsToday) {
+        RefreshEndOfWork(todayLog);
+    }
+    const std::string dayKey = GetDayKeyPath(Now());
+    const bool currentChanged =
+        current != nullptr && (!saved.currentKnown || saved.currentTitle != current->m_title ||
+                               saved.currentStart != current->GetStart());
+    StoreTransaction transaction;
+    if (!saved.todayKnown || saved.dayKey != dayKey || !WriteDayChanges(todayLog, saved.todayLog)) {
+        WriteDay(dayKey, todayLog, false);
+    }
+    if (currentChanged) {
+        SaveCurrentTask(current, false);
+    }
+    SaveCurTime(restarting, false);
+    if (flushReg) {
+        FlushStoreKey(kCurTimeKey);
+    }
+    if (!transaction.Commit()) {
+        return false;
+    }
+    RememberTodayLog(saved, todayLog, true);
+    RememberCurrentTask(saved, current, true);
+    return true;
 }
 
 WorkLog StoreDayLogSource::LoadDayLog(TimeValue day) const {

@@ -35,12 +35,34 @@ void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushRe
 // Rewrites the day of the log's first entry unless that is today or the log is empty.
 void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg);
 
-// What a switch of the current task and the periodic save write: today's log
-// (brought up to date first when today is shown), the current task and the
-// current time, in one transaction, so that a crash right after a switch
-// restarts on the task switched to. False when the writes did not land.
+// What the last landed write of today's log and of the current task put into
+// the store: the periodic save writes only what differs from it. Unknown
+// parts (at start, after a write that did not land) are written whole.
+struct SavedRunningRecords {
+    bool todayKnown = false;
+    std::string dayKey;
+    WorkLog todayLog;
+    bool currentKnown = false;
+    std::string currentTitle;
+    TimeValue currentStart = 0;
+};
+// Today's log as just written (`landed`), or unknown from now on.
+void RememberTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog, bool landed);
+void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool landed);
+
+// What a switch of the current task writes: today's log (brought up to date
+// first when today is shown), the current task and the current time, in one
+// transaction, so that a crash right after a switch restarts on the task
+// switched to. False when the writes did not land; `saved` follows either way.
 bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                        bool flushReg);
+                        bool flushReg, SavedRunningRecords& saved);
+// The periodic save: the current time always; today's log (brought up to date
+// first when today is shown) and the current task only where they differ from
+// `saved`, value by value while the day keeps its entries, whole otherwise. One
+// transaction with at most one flush. `saved` is updated only when it landed,
+// so a failed save is written by the next one.
+bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
+                        bool flushReg, SavedRunningRecords& saved);
 
 // The stored days as the period summary reads them.
 class StoreDayLogSource : public IDayLogSource {

@@ -11,17 +11,16 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 // Schema: every key is one row with its folded full path (unique, so a
 // sub-tree is one index range) and its own spelling; values hang off the key
-// id. The flush counter gives a flush something to commit durably.
+// id. The flush counter gives a flush something to commit durably; the day of
+// the last sound integrity check lets the background check run once a day.
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS store_keys(
     id INTEGER PRIMARY KEY,
@@ -39,8 +38,10 @@ CREATE TABLE IF NOT EXISTS store_values(
 CREATE TABLE IF NOT EXISTS store_flushes(id INTEGER PRIMARY KEY, count INTEGER NOT NULL);
 INSERT OR IGNORE INTO store_keys(id, parent, path, name) VALUES(1, 0, '', '');
 INSERT OR IGNORE INTO store_flushes(id, count) VALUES(1, 0);
-PRAGMA user_version = 1;
+CREATE TABLE IF NOT EXISTS store_checks(id INTEGER PRIMARY KEY, day INTEGER NOT NULL);
+PRAGMA user_version = 2;
 )sql";
+constexpr int kSchemaVersion = 2;
 
 constexpr int kBusyTimeoutMs = 60000;
 constexpr int64_t kRootId = 1;
@@ -195,76 +196,34 @@ StoreFailure DescribeFailure(const std::string& path, int code, int systemErrno)
     return failure;
 }
 
-// The verdict of a background check of one store file (see PrecheckStoreInBackground).
-class Precheck {
-public:
-    ~Precheck() { Wait(); }
+// Tests and benchmarks watch the statements the store runs (ObserveStoreStatements).
+std::function<void(const std::string&)>& StatementObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
 
-    void Start(const std::string& path, const struct stat& info) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_thread.joinable()) {
-            return;
-        }
-        m_path = path;
-        m_device = info.st_dev;
-        m_inode = info.st_ino;
-        m_ok = false;
-        m_thread = std::thread([this] { m_ok = CheckReadOnly(m_path); });
+int TraceStatement(unsigned /*type*/, void* /*context*/, void* /*statement*/, void* sql) {
+    if (const auto& observer = StatementObserver()) {
+        observer(static_cast<const char*>(sql));
     }
+    return 0;
+}
 
-    // True when the file at `path` (still the same file) was found sound.
-    // The verdict is used once.
-    bool Take(const std::string& path, const struct stat& info) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_thread.joinable()) {
-            return false;
-        }
-        m_thread.join();
-        return m_ok && path == m_path && info.st_dev == m_device && info.st_ino == m_inode;
-    }
+void Observe(sqlite3* db) {
+    const bool on = static_cast<bool>(StatementObserver());
+    sqlite3_trace_v2(db, on ? SQLITE_TRACE_STMT : 0, on ? TraceStatement : nullptr, nullptr);
+}
 
-private:
-    void Wait() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-    }
-
-    static bool CheckReadOnly(const std::string& path) {
-        sqlite3* db = nullptr;
-        bool ok = false;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_busy_timeout(db, kBusyTimeoutMs);
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-                sqlite3_step(stmt) == SQLITE_ROW) {
-                const unsigned char* verdict = sqlite3_column_text(stmt, 0);
-                ok = verdict != nullptr && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return ok;
-    }
-
-    std::mutex m_mutex;
-    std::thread m_thread;
-    std::string m_path;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
-    bool m_ok = false;
-};
-
-Precheck& ThePrecheck() {
-    static Precheck precheck;
-    return precheck;
+bool IsDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 class Connection {
 public:
     ~Connection() { Close(); }
+
+    sqlite3* Handle() const { return m_db; }
 
     // The database of the present store file. `create`: make the file when it
     // is missing (writes); otherwise a missing file gives nullptr. A file that
@@ -353,8 +312,8 @@ public:
     sqlite3_stmt* Prepared(Statement which) {
         sqlite3_stmt*& stmt = m_statements[which];
         if (stmt == nullptr) {
-            if (sqlite3_prepare_v3(m_db, kStatementText[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                   nullptr) != SQLITE_OK) {
+            if (Note(sqlite3_prepare_v3(m_db, kStatementText[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                        nullptr)) != SQLITE_OK) {
                 stmt = nullptr;
             }
         }
@@ -372,6 +331,7 @@ public:
         }
         m_path.clear();
         m_began = false;
+        m_damage.reset(); // it was about the file just closed
     }
 
     // Transaction bookkeeping, shared by StoreTransaction and the operations.
@@ -381,7 +341,50 @@ public:
     bool m_durable = false;
     StoreTransaction::Mode m_mode = StoreTransaction::kWrite;
 
+    // Damage SQLite reported on a read or a write of the open file (or that
+    // the background check found): the file stays in place until
+    // SetDamagedStoreAside, so the caller decides when its data is safe.
+    int Note(int code) {
+        if (IsDamage(code)) {
+            NoteDamage(StoreFailure{StoreFailureKind::Damaged, m_path, sqlite3_errstr(code)});
+        }
+        return code;
+    }
+
+    void NoteDamage(const StoreFailure& damage) {
+        if (m_db != nullptr && !m_path.empty() && !m_damage) {
+            m_damage = damage;
+            m_damageDevice = m_device;
+            m_damageInode = m_inode;
+        }
+    }
+
+    bool IsFile(const std::string& path, uint64_t device, uint64_t inode) const {
+        return m_db != nullptr && path == m_path && device == m_device && inode == m_inode;
+    }
+
+    // The damaged file, if it is still the one noted, under a time-stamped name.
+    std::optional<StoreRecovery> SetDamageAside() {
+        const StoreFailure damage = *m_damage;
+        m_damage.reset();
+        struct stat info {};
+        if (m_readOnly || !FileExists(damage.path, &info) || info.st_dev != m_damageDevice ||
+            info.st_ino != m_damageInode) {
+            return std::nullopt;
+        }
+        if (!MoveAside(damage.path)) {
+            return std::nullopt;
+        }
+        std::optional<StoreRecovery> recovery = m_recovery;
+        m_recovery.reset();
+        return recovery;
+    }
+
     std::optional<StoreRecovery> m_recovery;
+    std::optional<StoreFailure> m_damage;
+    dev_t m_damageDevice = 0;
+    ino_t m_damageInode = 0;
+    StoreOpenCheck m_openCheck = StoreOpenCheck::kAlways;
     std::optional<StoreFailure> m_openFailure;
     std::optional<StoreFailure> m_writeFailure;
     bool m_readOnly = false;
@@ -402,11 +405,6 @@ private:
         return true;
     }
 
-    static bool IsDamage(int code) {
-        int primary = code & 0xFF;
-        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    }
-
     OpenResult Open(const std::string& path) {
         Close();
         m_openCode = SQLITE_OK;
@@ -417,11 +415,13 @@ private:
         if (code == SQLITE_OK) {
             sqlite3_extended_result_codes(m_db, 1);
             sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-            // Check before anything writes to the file, so a damaged one is kept as
-            // it was found (unless a check of this very file has just said it is sound).
-            struct stat info {};
-            const bool prechecked = FileExists(path, &info) && ThePrecheck().Take(path, info);
-            code = prechecked ? SQLITE_OK : QuickCheck();
+            Observe(m_db);
+            // A whole check reads the whole file: the program leaves it to the
+            // background (see StartStoreCheck) unless the last user of the file
+            // did not end cleanly. It runs before anything writes to the file,
+            // so a damaged one is kept as it was found.
+            const bool check = m_readOnly || m_openCheck == StoreOpenCheck::kAlways || HasUnfinishedLog(path);
+            code = check ? QuickCheck() : SQLITE_OK;
             const int primary = code & 0xFF;
             if (m_readOnly && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
                 ::access(path.c_str(), W_OK) != 0) {
@@ -433,6 +433,7 @@ private:
                                        flags | SQLITE_OPEN_URI, nullptr);
                 if (code == SQLITE_OK) {
                     sqlite3_extended_result_codes(m_db, 1);
+                    Observe(m_db);
                     code = QuickCheck();
                 }
             }
@@ -458,7 +459,12 @@ private:
         if (code == SQLITE_OK) {
             code = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         }
+        int version = 0;
         if (code == SQLITE_OK) {
+            code = ReadSchemaVersion(version);
+        }
+        // A store of this schema needs no write lock and no write to be opened.
+        if (code == SQLITE_OK && version < kSchemaVersion) {
             code = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             if (code == SQLITE_OK) {
                 code = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
@@ -471,6 +477,28 @@ private:
             }
         }
         return code;
+    }
+
+    int ReadSchemaVersion(int& version) {
+        sqlite3_stmt* stmt = nullptr;
+        int code = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &stmt, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(stmt);
+            if (code == SQLITE_ROW) {
+                version = sqlite3_column_int(stmt, 0);
+                code = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return code;
+    }
+
+    // SQLite removes the write-ahead log when its last connection closes; one
+    // left with content behind means a run that ended without closing (a
+    // crash, a kill, a machine that went down), or one that is still going on.
+    static bool HasUnfinishedLog(const std::string& path) {
+        struct stat info {};
+        return ::stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0;
     }
 
     int QuickCheck() {
@@ -536,7 +564,7 @@ Connection& TheConnection() {
 }
 
 bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return TheConnection().Note(sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) == SQLITE_OK;
 }
 
 // Runs a prepared statement to its end; false on any error.
@@ -544,6 +572,7 @@ bool StepToEnd(sqlite3_stmt* stmt) {
     int code;
     while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    TheConnection().Note(code);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return code == SQLITE_DONE;
@@ -610,7 +639,7 @@ int64_t FindKey(const std::string& foldedPath) {
     }
     BindText(stmt, 1, foldedPath);
     int64_t id = 0;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
+    if (TheConnection().Note(sqlite3_step(stmt)) == SQLITE_ROW) {
         id = sqlite3_column_int64(stmt, 0);
     }
     sqlite3_reset(stmt);
@@ -697,7 +726,7 @@ std::optional<StoreValue> GetValue(const std::string& keyPath, const std::string
     BindText(stmt, 1, FoldedPath(keyPath));
     BindText(stmt, 2, FoldCase(name));
     std::optional<StoreValue> result;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
+    if (TheConnection().Note(sqlite3_step(stmt)) == SQLITE_ROW) {
         StoreValue value;
         value.name = name;
         value.kind = static_cast<StoreValueKind>(sqlite3_column_int(stmt, 0));
@@ -743,11 +772,14 @@ std::optional<StoreFailure> CheckStoreAccess() {
     if (con.m_injectedFault == SQLITE_OK && !FileExists(path, &info)) {
         return std::nullopt; // no store yet: the defaults
     }
+    if (con.m_damage) {
+        return con.m_damage; // still in place: the caller's data in memory is the true copy
+    }
     StoreTransaction snapshot(StoreTransaction::kRead);
     sqlite3* db = BeginOperation(false);
     if (db == nullptr) {
-        // A damaged file has been moved aside by now and a fresh store is
-        // used (TakeStoreRecovery tells it); anything else stops here.
+        // A file found damaged on opening has been moved aside by now and a
+        // fresh store is used (TakeStoreRecovery tells it); anything else stops here.
         return con.m_openFailure;
     }
     // Opening is lazy about some of the file; one real read proves it.
@@ -761,6 +793,7 @@ std::optional<StoreFailure> CheckStoreAccess() {
     }
     sqlite3_finalize(stmt);
     if (code != SQLITE_OK) {
+        con.Note(code);
         return DescribeFailure(path, code, sqlite3_system_errno(db));
     }
     return std::nullopt;
@@ -784,11 +817,45 @@ void InjectStoreFault(int sqliteCode) {
     TheConnection().m_injectedFault = sqliteCode;
 }
 
-void PrecheckStoreInBackground() {
-    const std::string path = StoreFilePath();
-    struct stat info {};
-    if (FileExists(path, &info) && S_ISREG(info.st_mode)) {
-        ThePrecheck().Start(path, info);
+void SetStoreOpenCheck(StoreOpenCheck check) {
+    TheConnection().m_openCheck = check;
+}
+
+bool StoreDamageFound() {
+    return TheConnection().m_damage.has_value();
+}
+
+std::optional<StoreRecovery> SetDamagedStoreAside() {
+    Connection& con = TheConnection();
+    if (!con.m_damage || con.m_depth > 0) {
+        return std::nullopt;
+    }
+    return con.SetDamageAside();
+}
+
+void TakeStoreCheckVerdict(const StoreCheckVerdict& verdict) {
+    Connection& con = TheConnection();
+    if (con.m_readOnly || con.m_depth > 0) {
+        return; // the check runs again next time
+    }
+    sqlite3* db = con.Get(false);
+    if (db == nullptr || !con.IsFile(verdict.path, verdict.device, verdict.inode)) {
+        return; // the file was replaced meanwhile: the verdict is not about it
+    }
+    if (verdict.damaged) {
+        con.NoteDamage(StoreFailure{StoreFailureKind::Damaged, verdict.path, verdict.detail});
+        return;
+    }
+    // Bookkeeping only: no flush, and a failure is nobody's business.
+    const std::string sql =
+        "INSERT OR REPLACE INTO store_checks(id, day) VALUES(1, " + std::to_string(verdict.day) + ")";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+void ObserveStoreStatements(std::function<void(const std::string&)> observer) {
+    StatementObserver() = std::move(observer);
+    if (sqlite3* db = TheConnection().Handle()) {
+        Observe(db);
     }
 }
 
@@ -840,7 +907,9 @@ bool StoreTransaction::Commit() {
                 // crash of the program loses nothing, one of the machine may).
                 // A flush checkpoints: the log is synced, copied into the
                 // database file and that is synced too, so this commit and
-                // every earlier one are on disk.
+                // every earlier one are on disk. The checkpoint waits for
+                // readers of older data: a background check steps aside.
+                YieldStoreCheck();
                 Exec(db, "PRAGMA wal_checkpoint(FULL)");
             }
         }
@@ -962,12 +1031,12 @@ std::optional<StoreKeyListing> ListStoreKey(const std::string& keyPath) {
         return std::nullopt;
     }
     sqlite3_bind_int64(keys, 1, key);
-    while (sqlite3_step(keys) == SQLITE_ROW) {
+    while (TheConnection().Note(sqlite3_step(keys)) == SQLITE_ROW) {
         listing.subKeys.push_back(ColumnText(keys, 0));
     }
     sqlite3_reset(keys);
     sqlite3_bind_int64(values, 1, key);
-    while (sqlite3_step(values) == SQLITE_ROW) {
+    while (TheConnection().Note(sqlite3_step(values)) == SQLITE_ROW) {
         StoreValue value;
         value.name = ColumnText(values, 0);
         value.kind = static_cast<StoreValueKind>(sqlite3_column_int(values, 1));

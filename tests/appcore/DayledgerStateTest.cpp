@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +64,8 @@ class DayledgerStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CloseStore();
+        // As the program opens its store: the whole check is left to the background.
+        SetStoreOpenCheck(StoreOpenCheck::kAfterUncleanEnd);
         setenv("DAYLEDGER_STORE", m_dir.File("store.sqlite3").c_str(), 1);
         // Reports are up to date: no reminder gets in the way unless a test wants one.
         WriteStoreNumber("ReportTime", "Year", 2010, false);
@@ -67,6 +74,8 @@ protected:
     }
     void TearDown() override {
         InjectStoreFault(SQLITE_OK);
+        StopStoreCheck();
+        SetStoreOpenCheck(StoreOpenCheck::kAlways);
         CloseStore();
         unsetenv("DAYLEDGER_STORE");
     }
@@ -117,6 +126,14 @@ protected:
             }
             RunQueued();
         }
+    }
+    // A run earlier today stored this day and its time: the next start is no first launch.
+    WorkLog StoreEarlierRunOfToday() {
+        const WorkLog day = {Entry("Coding", Morning() - 3600),
+                             Entry("Ending of work", Morning() - 600, kTaskNonWork)};
+        StoreLastRun(Morning() - 5 * 60);
+        StoreDay(day);
+        return day;
     }
     WorkLog StoredToday() const {
         WorkLog log;
@@ -199,6 +216,7 @@ TEST_F(DayledgerStateTest, TotalsRefreshUpdatesTheLastTwoRowsEachMinute) {
     m_boxes.Script(MessageAnswer::Yes);
     Start();
     RunQueued();
+    m_state->OnShowMainWindow(); // a hidden window is not kept up to date
     Tick(59);
     EXPECT_EQ(m_view.rows[1][2], "09 : 00");
     Tick(1);
@@ -436,16 +454,16 @@ TEST_F(DayledgerStateTest, FutureDateInThePickerIsRefused) {
 }
 
 TEST_F(DayledgerStateTest, PeriodicSaveOnTickSixtyOne) {
+    // No current task is stored: the one taken by default ("Overtime") is
+    // first written by the periodic save, with today's log and the time.
     StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
-    m_state->OnTrayTask(1); // Dinner, written at once
-    DeleteStoreKey("CurTask");
     Tick(60);
     EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "-");
     Tick(1);
-    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Overtime");
     const WorkLog stored = StoredToday();
-    ASSERT_EQ(stored.size(), 3u);
-    EXPECT_EQ(stored[2].GetStart(), CutToMinute(m_clock.Get()));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].GetStart(), CutToMinute(m_clock.Get()));
     EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), 1);
 }
 
@@ -765,7 +783,8 @@ TEST_F(DayledgerStateTest, AnEndBeforeTheStoreWasReadWritesNothing) {
 }
 
 TEST_F(DayledgerStateTest, AClockSetBackHoursKeepsTheDayInOrderAndItsTotals) {
-    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)},
+               true);
     m_state->OnTrayTask(1); // Dinner at 09:00
     Tick(30 * 60);
     m_clock.Set(LocalTime(2010, 3, 12, 6, 30, 0)); // three hours back
@@ -870,4 +889,300 @@ TEST_F(DayledgerStateTest, AfterAKillRightAfterASwitchTheNewTaskIsCurrent) {
     m_state->OnTrayTask(1);
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());
     EXPECT_EQ(m_state->GetRunState().todayLog.size(), 3u);
+}
+
+// ---------------------------------------------------------------------------
+// A quiet run: what the periodic save writes, what a tick shows, and the
+// store's check kept off the way to the first read.
+
+namespace {
+
+// Every statement the store runs while this is alive.
+class StatementLog {
+public:
+    StatementLog() {
+        ObserveStoreStatements([this](const std::string& sql) { m_statements.push_back(sql); });
+    }
+    ~StatementLog() { ObserveStoreStatements({}); }
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+
+    int Count(const std::string& start) const {
+        return static_cast<int>(
+            std::count_if(m_statements.begin(), m_statements.end(),
+                          [&](const std::string& sql) { return sql.rfind(start, 0) == 0; }));
+    }
+
+private:
+    std::vector<std::string> m_statements;
+};
+
+const char* const kValueWrite = "INSERT INTO store_values";
+const char* const kValueDelete = "DELETE FROM store_values";
+
+// A table the program never reads, its pages scribbled over: reads of the
+// program's own records go on working, a whole check finds the damage.
+void AddDamagedSpareTable(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // No free pages left: the spare table's pages are the last ones of the file.
+    sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE spare(a TEXT); CREATE INDEX spare_a ON spare(a);", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db,
+                 "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 400) "
+                 "INSERT INTO spare SELECT hex(randomblob(40)) FROM c",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    int first = 0;
+    int pageSize = 0;
+    sqlite3_prepare_v2(db,
+                       "SELECT min(rootpage), (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                       "WHERE name IN ('spare', 'spare_a')",
+                       -1, &stmt, nullptr);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        first = sqlite3_column_int(stmt, 0);
+        pageSize = sqlite3_column_int(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db); // the last connection: the log goes into the file
+    ASSERT_GT(first, 1);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    const std::string junk(64, '\x7f');
+    for (std::streamoff page = first; page * pageSize <= size; ++page) {
+        file.seekp((page - 1) * pageSize);
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+}
+
+} // namespace
+
+TEST_F(DayledgerStateTest, PeriodicSaveWritesTheTimeAndOnlyWhatChangedInOneTransaction) {
+    struct Row {
+        const char* name;
+        bool showYesterday;
+        int valueWrites; // CurTime's six, and the end-of-work entry's start when it moved
+    };
+    for (const Row& row : {Row{"today shown: the end of work moves to the minute", false, 6 + 5},
+                           Row{"another day shown: nothing changed", true, 6}}) {
+        SCOPED_TRACE(row.name);
+        m_view = FakeMainView();
+        DeleteStoreKey("WorkDone");
+        DeleteStoreKey("CurTask");
+        StartLater(
+            {Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+        m_state->OnTrayTask(1); // Dinner: the whole day, the task and the time land
+        if (row.showYesterday) {
+            m_state->OnDaySelected(1);
+        }
+        Tick(60);
+        StatementLog log;
+        Tick(1); // the periodic save
+        EXPECT_EQ(log.Count(kValueWrite), row.valueWrites);
+        EXPECT_EQ(log.Count(kValueDelete), 0) << "the day is not rewritten";
+        EXPECT_EQ(log.Count("BEGIN IMMEDIATE"), 1);
+        EXPECT_EQ(log.Count("COMMIT"), 1);
+        EXPECT_EQ(log.Count("PRAGMA wal_checkpoint"), 1) << "one flush";
+        EXPECT_EQ(Starts(StoredToday()), Starts(m_state->GetRunState().todayLog));
+        EXPECT_EQ(Titles(StoredToday()), (std::vector<std::string>{"Coding", "Dinner", "Ending of work"}));
+        EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
+        EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), 1);
+        EXPECT_EQ(ReadStoreNumber("CurTime", "Sec", -1), 1);
+        m_state.reset();
+        m_clock.Set(Morning());
+    }
+}
+
+// A removal is not written at once: the periodic save writes the day, and
+// when that save fails, the next one still does.
+TEST_F(DayledgerStateTest, PeriodicSaveWritesAChangedDayEvenAfterAFailedSave) {
+    for (bool firstSaveFails : {false, true}) {
+        SCOPED_TRACE(firstSaveFails ? "the first save fails" : "the first save lands");
+        m_view = FakeMainView();
+        m_boxes.Clear();
+        DeleteStoreKey("WorkDone");
+        DeleteStoreKey("CurTask");
+        StartLater({Entry("Coding", Morning() - 3600), Entry("Review", Morning() - 1800),
+                    Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+        m_state->OnTrayTask(1); // Dinner: written at once
+        m_view.selected = {0};
+        m_boxes.Script(MessageAnswer::Yes);
+        m_state->OnRemove(); // Coding
+        const std::vector<std::string> kept = {"Review", "Dinner", "Ending of work"};
+        ASSERT_EQ(Titles(m_state->GetRunState().todayLog), kept);
+        if (firstSaveFails) {
+            InjectStoreFault(SQLITE_FULL);
+            Tick(61);
+            InjectStoreFault(SQLITE_OK);
+            EXPECT_EQ(Titles(StoredToday()),
+                      (std::vector<std::string>{"Coding", "Review", "Dinner", "Ending of work"}));
+        }
+        StatementLog log;
+        Tick(61);
+        EXPECT_GT(log.Count(kValueDelete), 0) << "a day of other entries is written whole";
+        EXPECT_EQ(Titles(StoredToday()), kept);
+        EXPECT_EQ(Starts(StoredToday()), Starts(m_state->GetRunState().todayLog));
+        m_state.reset();
+        m_clock.Set(Morning());
+    }
+}
+
+TEST_F(DayledgerStateTest, AQuietTickTouchesNoWindowAndAHiddenOneCatchesUpWhenShown) {
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)},
+               true);
+    int calls = m_view.calls;
+    Tick(59); // up to 09:00:59
+    EXPECT_EQ(m_view.calls, calls) << "nothing on show changes within the minute";
+    Tick(1); // 09:01:00
+    EXPECT_GT(m_view.calls, calls);
+    EXPECT_EQ(m_view.rows[1][2], "09 : 01");
+    EXPECT_EQ(m_view.rows[0][3], "01 : 01") << "Coding from 08:00 until the end of work at 09:01";
+
+    m_state->OnMinimize();
+    calls = m_view.calls;
+    Tick(120); // two more minutes, and a periodic save, while hidden
+    EXPECT_EQ(m_view.calls, calls) << "nothing painted while the window is hidden";
+    EXPECT_EQ(m_state->GetRunState().todayLog.back().GetStart(), LocalTime(2010, 3, 12, 9, 3))
+        << "the log keeps its end of work";
+    m_state->OnShowMainWindow();
+    EXPECT_EQ(m_view.rows[1][2], "09 : 03") << "brought up to date when shown";
+    EXPECT_EQ(m_view.rows[0][3], "01 : 03");
+    EXPECT_EQ(m_view.totals, "Work: 01 hr 03 min,  Non-work: 00 hr 00 min,  Overtime: 00 hr 00 min");
+}
+
+TEST_F(DayledgerStateTest, TheStoreIsCheckedAtStartOnlyAfterAnUncleanEnd) {
+    const WorkLog day = StoreEarlierRunOfToday();
+    // A crash leaves the file with its write-ahead log: a copy taken while open is what it leaves.
+    const std::string store = m_dir.File("store.sqlite3");
+    const std::string crashed = m_dir.File("crashed.sqlite3");
+    std::filesystem::copy_file(store, crashed);
+    std::filesystem::copy_file(store + "-wal", crashed + "-wal");
+    ASSERT_GT(std::filesystem::file_size(crashed + "-wal"), 0u);
+    CloseStore(); // a clean end removes the log
+
+    for (bool clean : {true, false}) {
+        SCOPED_TRACE(clean ? "after a clean end" : "after an unclean end");
+        setenv("DAYLEDGER_STORE", (clean ? store : crashed).c_str(), 1);
+        m_view = FakeMainView();
+        StatementLog log;
+        Start();
+        EXPECT_EQ(log.Count("PRAGMA quick_check"), clean ? 0 : 1);
+        EXPECT_TRUE(m_boxes.ShownBoxes().empty()) << LastBox();
+        EXPECT_EQ(Titles(m_state->GetRunState().todayLog), Titles(day));
+        m_state.reset();
+        CloseStore();
+    }
+
+    // Damage in a crashed store is found before anything is read: set aside and told.
+    CloseStore();
+    AddDamagedSpareTable(crashed);
+    std::ofstream(crashed + "-wal") << std::string(4096, 'w');
+    m_view = FakeMainView();
+    testing::internal::CaptureStderr();
+    m_boxes.Script(MessageAnswer::No); // the first launch of the day on the fresh store
+    Start();
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(m_boxes.ShownBoxes().empty());
+    EXPECT_NE(m_boxes.ShownBoxes().front().text.find(crashed + ".damaged-"), std::string::npos)
+        << m_boxes.ShownBoxes().front().text;
+}
+
+TEST_F(DayledgerStateTest, DamageFoundByTheBackgroundCheckIsToldAndSetAsideOnce) {
+    const WorkLog day = StoreEarlierRunOfToday();
+    WriteStoreText("Report", "WorkerName", "Ivan", false);
+    const std::string store = m_dir.File("store.sqlite3");
+    CloseStore();
+    AddDamagedSpareTable(store);
+
+    Start();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty()) << "nothing the start reads is damaged";
+    EXPECT_EQ(Titles(m_state->GetRunState().todayLog), Titles(day));
+
+    std::mutex mutex;
+    std::vector<std::function<void()>> posted;
+    const auto runCheck = [&] {
+        m_state->StartBackgroundStoreCheck([&](std::function<void()> call) {
+            std::lock_guard<std::mutex> lock(mutex);
+            posted.push_back(std::move(call));
+        });
+        WaitForStoreCheck();
+        std::vector<std::function<void()>> calls;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            calls.swap(posted);
+        }
+        for (const auto& call : calls) {
+            call();
+        }
+        return calls.size();
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runCheck(), 1u) << "a verdict";
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(LastBox().find(store + ".damaged-"), std::string::npos) << LastBox();
+    EXPECT_EQ(m_boxes.ShownBoxes().front().icon, MessageIcon::Exclamation);
+    int asideFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        asideFiles += name.find(".damaged-") != std::string::npos && !name.ends_with("-wal");
+    }
+    EXPECT_EQ(asideFiles, 1);
+
+    // The fresh store holds what the program held, at once.
+    EXPECT_EQ(Titles(StoredToday()), Titles(m_state->GetRunState().todayLog));
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Ivan");
+    EXPECT_EQ(ReadStoreNumber("CurTime", "Hour", -1), 9);
+
+    // Told once: neither the ticks nor the next check (a sound fresh store) tell it again.
+    Tick(70);
+    EXPECT_EQ(runCheck(), 1u);
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << LastBox();
+    EXPECT_FALSE(StoreDamageFound());
+}
+
+// A read of the running program that runs into damage: the file is set aside
+// at the next tick, the fresh store gets what the program holds, told once.
+TEST_F(DayledgerStateTest, DamageARunningReadFindsIsSetAsideAtTheNextTick) {
+    const WorkLog day = StoreEarlierRunOfToday();
+    const std::string store = m_dir.File("store.sqlite3");
+    CloseStore();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr); // no free pages: new ones come at the end
+        sqlite3_close(db);
+    }
+    const auto sizeBefore = static_cast<std::streamoff>(std::filesystem::file_size(store));
+    // A long remark of an old day: its overflow pages are the file's last ones.
+    WriteStoreText("WorkDone\\2009\\01\\05\\Task0", "Remarks", std::string(40000, 'r'), false);
+    CloseStore();
+    {
+        std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(0, std::ios::end);
+        const std::streamoff size = file.tellg();
+        ASSERT_GT(size, sizeBefore);
+        const std::string junk(static_cast<size_t>(size - sizeBefore), '\x7f');
+        file.seekp(sizeBefore);
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+
+    Start();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty()) << LastBox();
+    m_state->OnTrayTask(1); // Dinner, in memory and in the store
+    EXPECT_EQ(ReadStoreText("WorkDone\\2009\\01\\05\\Task0", "Remarks", "unread"), "unread");
+    ASSERT_TRUE(StoreDamageFound()) << "the read ran into the damaged pages";
+    EXPECT_TRUE(std::filesystem::exists(store)) << "in place until the program's next tick";
+
+    testing::internal::CaptureStderr();
+    Tick(1);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
+    EXPECT_NE(LastBox().find(store + ".damaged-"), std::string::npos) << LastBox();
+    EXPECT_EQ(Titles(StoredToday()), (std::vector<std::string>{"Coding", "Dinner", "Ending of work"}));
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
+    Tick(61);
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << LastBox();
 }

@@ -23,66 +23,158 @@ public:
     };
 
     void ShowDaySelector(const std::array<std::string, 4>& texts, int selected) override {
+        ++calls;
         daySelector = texts;
         dayChoice = selected;
     }
-    void SetDaySelectorChoice(int selected) override { dayChoice = selected; }
-    void ShowTaskCombo(const TaskListItems& items) override { combo = items; }
+    void SetDaySelectorChoice(int selected) override {
+        ++calls;
+        dayChoice = selected;
+    }
+    void ShowTaskCombo(const TaskListItems& items) override {
+        ++calls;
+        combo = items;
+    }
     void ShowWorkList(const std::vector<WorkLogRow>& newRows) override {
+        ++calls;
         rows = newRows;
         selected.clear();
     }
     void SetWorkListCell(int row, int column, const std::string& text) override {
+        ++calls;
         rows.at(static_cast<size_t>(row)).at(static_cast<size_t>(column)) = text;
     }
-    void ShowTotals(const std::string& text) override { totals = text; }
-    void EnableControls(const ControlStates& states) override { controls = states; }
-    std::vector<int> SelectedRows() const override { return selected; }
-    int RowCount() const override { return static_cast<int>(rows.size()); }
-    void SelectRow(int row) override { selected = {row}; }
-    TimeValue PickerDate() const override { return picker; }
-    void SetPickerDate(TimeValue date) override { picker = date; }
-    void FocusTaskCombo() override { ++comboFocused; }
+    void ShowTotals(const std::string& text) override {
+        ++calls;
+        totals = text;
+    }
+    void EnableControls(const ControlStates& states) override {
+        ++calls;
+        controls = states;
+    }
+    std::vector<int> SelectedRows() const override {
+        ++calls;
+        return selected;
+    }
+    int RowCount() const override {
+        ++calls;
+        return static_cast<int>(rows.size());
+    }
+    void SelectRow(int row) override {
+        ++calls;
+        selected = {row};
+    }
+    TimeValue PickerDate() const override {
+        ++calls;
+        return picker;
+    }
+    void SetPickerDate(TimeValue date) override {
+        ++calls;
+        picker = date;
+    }
+    void FocusTaskCombo() override {
+        ++calls;
+        ++comboFocused;
+    }
 
-    void SetWindowVisible(bool show) override { visible = show; }
+    void SetWindowVisible(bool show) override {
+        ++calls;
+        visible = show;
+    }
     void BringToFront() override {
+        ++calls;
         visible = true;
         ++broughtToFront;
     }
-    void RestoreWindow() override { ++restored; }
-    void ShowMaximized() override { maximized = true; }
+    void RestoreWindow() override {
+        ++calls;
+        ++restored;
+    }
+    void ShowMaximized() override {
+        ++calls;
+        maximized = true;
+    }
     void GetPlacement(StoredRect& rect, int32_t& showCmd) const override {
+        ++calls;
         rect = placement;
         showCmd = placementShowCmd;
     }
     void ApplyPlacement(const StoredRect& rect, int32_t showCmd) override {
+        ++calls;
         placement = rect;
         placementShowCmd = showCmd;
         ++placementsApplied;
     }
-    std::array<int32_t, 5> ColumnWidths() const override { return columns; }
-    void SetColumnWidths(const std::array<int32_t, 5>& widths) override { columns = widths; }
-    bool IsCtrlHeld() const override { return ctrl; }
+    std::array<int32_t, 5> ColumnWidths() const override {
+        ++calls;
+        return columns;
+    }
+    void SetColumnWidths(const std::array<int32_t, 5>& widths) override {
+        ++calls;
+        columns = widths;
+    }
+    bool IsCtrlHeld() const override {
+        ++calls;
+        return ctrl;
+    }
 
     void UpdateTray(const std::vector<std::string>& titles, const std::set<int>& checked) override {
+        ++calls;
         trayTitles = titles;
         trayChecked = checked;
     }
-    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    void SetClipboardText(const std::string& text) override {
+        ++calls;
+        clipboard = text;
+    }
 
-    void StartTimer() override { timerRunning = true; }
-    void StopTimer() override { timerRunning = false; }
-    void QueueShowMainWindow() override { queued.push_back(Queued::ShowMainWindow); }
-    void QueueReportReminder() override { queued.push_back(Queued::ReportReminder); }
+    void StartTimer() override {
+        ++calls;
+        timerRunning = true;
+    }
+    void StopTimer() override {
+        ++calls;
+        timerRunning = false;
+    }
+    void QueueShowMainWindow() override {
+        ++calls;
+        queued.push_back(Queued::ShowMainWindow);
+    }
+    void QueueReportReminder() override {
+        ++calls;
+        queued.push_back(Queued::ReportReminder);
+    }
     void QueueTaskReminder(bool noTask) override {
+        ++calls;
         queued.push_back(noTask ? Queued::TaskReminderNoTask : Queued::TaskReminderLongTask);
     }
-    void QueueExit() override { queued.push_back(Queued::Exit); }
-    void QueueMinimize() override { queued.push_back(Queued::Minimize); }
-    void QueueStoreWriteFailure() override { queued.push_back(Queued::StoreWriteFailure); }
-    void EndMainWindow() override { ended = true; }
-    void RunAboutBox() override { ++aboutRuns; }
-    void CloseAboutBox() override { ++aboutClosed; }
+    void QueueExit() override {
+        ++calls;
+        queued.push_back(Queued::Exit);
+    }
+    void QueueMinimize() override {
+        ++calls;
+        queued.push_back(Queued::Minimize);
+    }
+    void QueueStoreWriteFailure() override {
+        ++calls;
+        queued.push_back(Queued::StoreWriteFailure);
+    }
+    void EndMainWindow() override {
+        ++calls;
+        ended = true;
+    }
+    void RunAboutBox() override {
+        ++calls;
+        ++aboutRuns;
+    }
+    void CloseAboutBox() override {
+        ++calls;
+        ++aboutClosed;
+    }
+
+    // Every call the window got, of any kind.
+    mutable int calls = 0;
 
     // What the window shows.
     std::array<std::string, 4> daySelector;

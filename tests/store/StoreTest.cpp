@@ -159,85 +159,135 @@ TEST_F(StoreTest, LocationFollowsTheEnvironment) {
     setenv("HOME", savedHome.c_str(), 1);
 }
 
+namespace {
+
+// Runs the background check to its end: its verdict, when it gave one.
+std::optional<StoreCheckVerdict> RunStoreCheck(int day) {
+    std::optional<StoreCheckVerdict> verdict;
+    if (!StartStoreCheck(day, [&verdict](const StoreCheckVerdict& found) { verdict = found; })) {
+        return std::nullopt;
+    }
+    WaitForStoreCheck();
+    return verdict;
+}
+
+void WriteNotADatabase(const std::string& path) {
+    std::ofstream(path) << std::string(5000, 'x');
+}
+
+// A sound header and schema, with the pages of one table's and one index's
+// trees scribbled over: only a read of those pages, or a whole check, sees it.
+void WriteDamagedTables(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE t(a TEXT); CREATE INDEX ti ON t(a);", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 400) "
+                 "INSERT INTO t SELECT hex(randomblob(40)) FROM c",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::string junk(64, '\x7f');
+    for (int page = 2; page < 8; ++page) {
+        file.seekp(4096 * page);
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+}
+
+} // namespace
+
 TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
     struct Case {
         const char* label;
         void (*damage)(const std::string& path);
+        StoreOpenCheck openCheck;
+        bool uncleanEnd; // a write-ahead log was left behind
+        bool foundOnOpen;
     };
     const Case cases[] = {
-        {"not a database", [](const std::string& path) { std::ofstream(path) << std::string(5000, 'x'); }},
-        {"fails the quick check",
-         [](const std::string& path) {
-             sqlite3* db = nullptr;
-             sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE t(a TEXT); CREATE INDEX ti ON t(a);", nullptr, nullptr, nullptr);
-             sqlite3_exec(db,
-                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 400) "
-                          "INSERT INTO t SELECT hex(randomblob(40)) FROM c",
-                          nullptr, nullptr, nullptr);
-             sqlite3_close(db);
-             // Scribble over the page headers of the table's and the index's trees.
-             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-             std::string junk(64, '\x7f');
-             for (int page = 2; page < 8; ++page) {
-                 file.seekp(4096 * page);
-                 file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-             }
-         }},
+        {"not a database, whole check on opening", WriteNotADatabase, StoreOpenCheck::kAlways, false, true},
+        {"not a database, the first read sees it", WriteNotADatabase, StoreOpenCheck::kAfterUncleanEnd, false,
+         true},
+        {"damaged tables, whole check on opening", WriteDamagedTables, StoreOpenCheck::kAlways, false, true},
+        {"damaged tables, checked on opening after an unclean end", WriteDamagedTables,
+         StoreOpenCheck::kAfterUncleanEnd, true, true},
+        {"damaged tables, left to the background check", WriteDamagedTables, StoreOpenCheck::kAfterUncleanEnd,
+         false, false},
     };
     for (const Case& c : cases) {
-        // The start-up check in the background must come to the same verdict.
-        for (bool precheck : {false, true}) {
-            SCOPED_TRACE(c.label);
-            SCOPED_TRACE(precheck ? "checked in the background first" : "checked on first use");
-            CloseStore();
-            std::remove(m_storePath.c_str());
-            c.damage(m_storePath);
-            std::string damaged = ReadFileBytes(m_storePath);
-            if (precheck) {
-                PrecheckStoreInBackground();
-            }
-
-            testing::internal::CaptureStderr();
-            EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 42);
-            std::string err = testing::internal::GetCapturedStderr();
-
-            std::optional<StoreRecovery> recovery = TakeStoreRecovery();
-            ASSERT_TRUE(recovery);
-            EXPECT_EQ(recovery->storePath, m_storePath);
-            EXPECT_TRUE(ReadFileBytes(recovery->asidePath) == damaged) << "the damaged file was changed";
-            EXPECT_NE(recovery->asidePath.find(m_dir.Path() + "/store.sqlite3."), std::string::npos);
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-            EXPECT_NE(err.find(recovery->asidePath), std::string::npos) << err;
-            EXPECT_FALSE(TakeStoreRecovery());
-
-            // The fresh store works and is created on the first write.
-            EXPECT_FALSE(StoreFileExists());
-            WriteStoreNumber("Options", "FlushReg", 0, false);
-            EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 0);
-            EXPECT_FALSE(TakeStoreRecovery());
-            std::remove(recovery->asidePath.c_str());
+        SCOPED_TRACE(c.label);
+        CloseStore();
+        SetStoreOpenCheck(c.openCheck);
+        std::remove(m_storePath.c_str());
+        std::remove((m_storePath + "-wal").c_str());
+        c.damage(m_storePath);
+        if (c.uncleanEnd) {
+            std::ofstream(m_storePath + "-wal") << std::string(4096, 'w');
         }
+        const std::string damaged = ReadFileBytes(m_storePath);
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 42);
+        std::optional<StoreRecovery> recovery = TakeStoreRecovery();
+        if (!c.foundOnOpen) {
+            EXPECT_FALSE(recovery) << "no whole check on the way to the first read";
+            EXPECT_FALSE(StoreDamageFound());
+            const std::optional<StoreCheckVerdict> verdict = RunStoreCheck(20100312);
+            ASSERT_TRUE(verdict);
+            EXPECT_TRUE(verdict->damaged);
+            TakeStoreCheckVerdict(*verdict);
+            EXPECT_TRUE(StoreDamageFound());
+            ASSERT_TRUE(CheckStoreAccess());
+            EXPECT_EQ(CheckStoreAccess()->kind, StoreFailureKind::Damaged) << "in place until set aside";
+            recovery = SetDamagedStoreAside();
+            EXPECT_FALSE(StoreDamageFound());
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+
+        ASSERT_TRUE(recovery);
+        EXPECT_EQ(recovery->storePath, m_storePath);
+        if (c.foundOnOpen) {
+            EXPECT_TRUE(ReadFileBytes(recovery->asidePath) == damaged) << "the damaged file was changed";
+        }
+        EXPECT_NE(recovery->asidePath.find(m_dir.Path() + "/store.sqlite3."), std::string::npos);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(recovery->asidePath), std::string::npos) << err;
+        EXPECT_FALSE(TakeStoreRecovery());
+        EXPECT_FALSE(SetDamagedStoreAside()) << "set aside once";
+
+        // The fresh store works and is created on the first write.
+        EXPECT_FALSE(StoreFileExists());
+        WriteStoreNumber("Options", "FlushReg", 0, false);
+        EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", 42), 0);
+        EXPECT_FALSE(TakeStoreRecovery());
+        std::remove(recovery->asidePath.c_str());
+        std::remove((recovery->asidePath + "-wal").c_str());
     }
 }
 
-TEST_F(StoreTest, BackgroundVerdictHoldsOnlyForTheFileItChecked) {
+TEST_F(StoreTest, BackgroundCheckRunsOnceADayAndItsVerdictHoldsOnlyForTheFileItChecked) {
+    SetStoreOpenCheck(StoreOpenCheck::kAfterUncleanEnd);
     WriteStoreText("Report", "WorkerName", "Ivanov", true);
-    CloseStore();
-    PrecheckStoreInBackground();
+    std::optional<StoreCheckVerdict> verdict = RunStoreCheck(20100312);
+    ASSERT_TRUE(verdict);
+    EXPECT_FALSE(verdict->damaged) << verdict->detail;
+    TakeStoreCheckVerdict(*verdict);
+    EXPECT_FALSE(StoreDamageFound());
+    EXPECT_FALSE(RunStoreCheck(20100312)) << "checked sound today already";
+    EXPECT_TRUE(RunStoreCheck(20100313)) << "the next day";
     EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Ivanov");
-    EXPECT_FALSE(TakeStoreRecovery());
 
-    // Checked sound, then replaced by a damaged file before the first use.
+    // A damaged verdict about a file that has been replaced since is not about the file in use.
+    StoreCheckVerdict stale = *verdict;
+    stale.damaged = true;
     CloseStore();
-    PrecheckStoreInBackground();
     const std::string replacement = m_dir.File("replacement");
-    std::ofstream(replacement) << std::string(5000, 'x');
+    std::filesystem::copy_file(m_storePath, replacement);
     ASSERT_EQ(std::rename(replacement.c_str(), m_storePath.c_str()), 0);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ReadStoreText("Report", "WorkerName", "none"), "none");
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(TakeStoreRecovery());
+    TakeStoreCheckVerdict(stale);
+    EXPECT_FALSE(StoreDamageFound());
+    EXPECT_FALSE(SetDamagedStoreAside());
+    EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Ivanov");
 }
 
 TEST_F(StoreTest, TransactionWritesLandTogether) {

@@ -83,8 +83,9 @@ void ResizeUserTasks(TaskList& catalogue, std::mt19937& random) {
         SwitchTo(state.todayLog, state.catalogue[task(random)]);
         TagEntries(state.todayLog);
         FindCurrentTask(state.todayLog, state.catalogue, state.currentTask);
+        SavedRunningRecords saved;
         SaveRunningRecords(state.todayLog, true, GetTaskAt(state.catalogue, state.currentTask), false,
-                           settings.flushReg);
+                           settings.flushReg, saved);
         if (fullSave(random) == 0) {
             ResizeUserTasks(state.catalogue, random);
             // A replaced catalogue: the current task is looked up again, as the window does.

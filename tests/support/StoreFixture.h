@@ -28,6 +28,8 @@ protected:
     }
     void TearDown() override {
         InjectStoreFault(0);
+        StopStoreCheck();
+        SetStoreOpenCheck(StoreOpenCheck::kAlways);
         CloseStore();
         unsetenv("DAYLEDGER_STORE");
     }

@@ -94,7 +94,12 @@ void CDayView::UpdateButtons() {
 // fail, or the store cannot be read, the log in memory is the only true one.
 void CDayView::ReloadToday(TimeValue now) {
     if (!m_context.notices.SavesFailing() && !CheckStoreAccess()) {
-        LoadDayLog(now, m_context.run.todayLog);
+        WorkLog stored;
+        LoadDayLog(now, stored);
+        // A read that ran into damage gives a day cut short.
+        if (!StoreDamageFound()) {
+            m_context.run.todayLog = std::move(stored);
+        }
     }
     EnsureEndOfWork(m_context.run.todayLog);
 }
@@ -122,7 +127,9 @@ void CDayView::LoadShownDayByDate(TimeValue date) {
 
 void CDayView::SaveShownLog(bool refreshToday) {
     if (ShowsToday()) {
+        StoreTransaction transaction;
         SaveTodayLog(m_context.run.todayLog, refreshToday, true, m_context.settings.flushReg);
+        RememberTodayLog(m_context.saved, m_context.run.todayLog, transaction.Commit());
     } else {
         SaveViewedDayLog(m_viewedLog, m_context.settings.flushReg);
     }
@@ -174,7 +181,35 @@ void CDayView::OnPickerClosed() {
     RefreshTotals();
 }
 
+void CDayView::RefreshOnTick() {
+    // The totals, the end-of-work row's time and the current entry's duration
+    // all move with the minute; within one nothing on show changes.
+    const TimeValue minute = CutToMinute(Now());
+    if (minute == m_refreshedMinute && !(m_viewBehind && !m_context.hidden)) {
+        return;
+    }
+    m_refreshedMinute = minute;
+    if (m_context.hidden) {
+        // Nothing is painted while the window is hidden: the log keeps its
+        // end of work, the texts are made when the window is back.
+        if (ShowsToday()) {
+            RefreshEndOfWork(m_context.run.todayLog);
+        }
+        m_viewBehind = true;
+        return;
+    }
+    RefreshTotals();
+}
+
+void CDayView::CatchUp() {
+    if (m_viewBehind) {
+        RefreshTotals();
+    }
+}
+
 void CDayView::RefreshTotals() {
+    m_viewBehind = false;
+    m_refreshedMinute = CutToMinute(Now());
     const bool today = ShowsToday();
     if (today) {
         RefreshEndOfWork(m_context.run.todayLog);

@@ -26,6 +26,11 @@ public:
     void UpdateButtons();
     void UpdateTray();
     void RefreshTotals();
+    // The timer's refresh: the same, but only when the minute has moved, and
+    // no more than the log's end of work while the window is hidden.
+    void RefreshOnTick();
+    // The window is on screen again: what it missed while hidden, now.
+    void CatchUp();
     // Goes back to today (the list is refilled by the caller's next fill).
     void SetDayChoiceToToday();
     // Writes the shown log: today's or the viewed earlier day's.
@@ -49,4 +54,6 @@ private:
     // another date that has not been taken yet.
     TimeValue m_shownDate = 0;
     std::string m_totalsText;
+    TimeValue m_refreshedMinute = -1;
+    bool m_viewBehind = false; // the hidden window missed a refresh
 };

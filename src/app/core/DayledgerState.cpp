@@ -5,7 +5,7 @@ CDayledgerState::CDayledgerState(IMainView& view, IMessageBoxes& boxes, IDialogs
       m_switching(m_context, m_dayView, [this] { m_timer.OnShowMainWindow(); }),
       m_workList(m_context, m_dayView), m_entryEditing(m_context, m_dayView, m_switching),
       m_options(m_context), m_report(m_context, m_dayView), m_fullSave(m_context, m_dayView),
-      m_start(m_context, m_dayView, m_switching, m_timer) {}
+      m_start(m_context, m_dayView, m_switching, m_timer, m_integrity) {}
 
 // ---------------------------------------------------------------------------
 // Window commands
@@ -36,6 +36,7 @@ void CDayledgerState::OnRestore() {
     m_context.maximised = false;
     if (wasHidden) {
         m_context.view.SetWindowVisible(true);
+        m_dayView.CatchUp();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ReportFlow.h"
 #include "StartChecks.h"
 #include "StateContext.h"
+#include "StoreIntegrity.h"
 #include "TaskListCommand.h"
 #include "TaskSwitching.h"
 #include "TimerFlows.h"
@@ -26,7 +27,15 @@ public:
     void Initialise(const StartOptions& options) { m_start.Run(options); }
 
     // Timer 1. The window keeps its tray icon registered before calling this.
-    void OnTick(int32_t idleMs) { m_timer.OnTick(idleMs); }
+    void OnTick(int32_t idleMs) {
+        m_timer.OnTick(idleMs);
+        m_integrity.OnTick();
+    }
+    // The tray icon is up: the store's integrity check of the day may run in
+    // the background; `post` brings its verdict back to this object's thread.
+    void StartBackgroundStoreCheck(CStoreIntegrity::Post post) {
+        m_integrity.StartBackgroundCheck(std::move(post));
+    }
 
     // Day view.
     void OnDaySelected(int selection) { m_dayView.OnDaySelected(selection); }
@@ -98,6 +107,7 @@ private:
     COptionsCommand m_options;
     CReportFlow m_report;
     CFullSave m_fullSave;
+    CStoreIntegrity m_integrity{m_context, m_dayView};
     CStartChecks m_start;
     CTaskListCommand m_taskList{m_context, m_dayView, m_switching};
 };

@@ -16,6 +16,8 @@ std::optional<StoreFailure> CFullSave::Save() {
     if (!failure) {
         c.notices.SaveLanded();
     }
+    RememberTodayLog(c.saved, c.run.todayLog, !failure);
+    RememberCurrentTask(c.saved, c.CurrentTask(), !failure);
     return failure;
 }
 

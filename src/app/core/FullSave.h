@@ -17,10 +17,10 @@ public:
     // The window is going away: the current time is kept (not after a day change).
     void OnDestroy();
 
-private:
-    // What kept the save from landing, if anything.
+    // Everything the program holds, written now; what kept it from landing, if anything.
     std::optional<StoreFailure> Save();
 
+private:
     StateContext& m_context;
     CDayView& m_dayView;
 };

@@ -50,7 +50,7 @@ void CGapAccounting::Run(int noticeKind, TimeValue gapStart) {
         m_context.settings.newTaskDialog = result.editorRect;
         // The two new entries are written at once, as every switch is.
         SaveRunningRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
-                           flush);
+                           flush, m_context.saved);
     }
     if (result.catalogueChanged || result.accepted) {
         m_context.notices.NoteSaveResult();

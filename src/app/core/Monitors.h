@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What the monitors need to know of the window's state at a tick.
 struct MonitorView {
@@ -15,8 +16,9 @@ struct MonitorView {
     bool hasCurrentTask = false;
     bool currentPredefined = false;
     int currentType = 0;
-    std::string currentTitle;
-    std::string selfEducationTitle; // kMsgSelfEducation in the interface language
+    // Views of the caller's texts for the one tick: nothing is copied.
+    std::string_view currentTitle;
+    std::string_view selfEducationTitle; // kMsgSelfEducation in the interface language
 };
 
 enum class TaskReminder { None, NoTask, LongTask };

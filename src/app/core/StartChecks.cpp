@@ -20,7 +20,12 @@ void CStartChecks::Run(const StartOptions& options) {
     if (StopOnUnusableStore()) {
         return;
     }
+    if (const std::optional<StoreRecovery> recovery = TakeStoreRecovery()) {
+        m_integrity.Tell(*recovery);
+    }
     LoadAndPlaceWindow(options);
+    // Damage a read ran into while loading: the fresh store gets what was read.
+    m_integrity.HandleDamage();
     m_dayView.FillDaySelector();
 
     if (m_context.run.firstLaunchToday) {
@@ -53,6 +58,13 @@ bool CStartChecks::StopOnUnusableStore() {
     const std::optional<StoreFailure> failure = CheckStoreAccess();
     if (!failure) {
         return false;
+    }
+    // Damage is no reason to stop: the file is set aside and a fresh store begun.
+    if (failure->kind == StoreFailureKind::Damaged) {
+        if (const std::optional<StoreRecovery> recovery = SetDamagedStoreAside()) {
+            m_integrity.Tell(*recovery);
+            return false;
+        }
     }
     m_context.storeUnusable = true;
     m_context.Ask(StoreFailureText(kMsgStoreUnreadable, *failure), MessageButtons::Ok,

@@ -4,6 +4,7 @@
 // (first launch of the day, alignment of the current task, the report
 // reminder at launch) before the timer runs.
 
+#include "StoreIntegrity.h"
 #include "TaskSwitching.h"
 #include "TimerFlows.h"
 
@@ -15,8 +16,10 @@ struct StartOptions {
 
 class CStartChecks {
 public:
-    CStartChecks(StateContext& context, CDayView& dayView, CTaskSwitching& switching, CTimerFlows& timerFlows)
-        : m_context(context), m_dayView(dayView), m_switching(switching), m_timerFlows(timerFlows) {}
+    CStartChecks(StateContext& context, CDayView& dayView, CTaskSwitching& switching, CTimerFlows& timerFlows,
+                 CStoreIntegrity& integrity)
+        : m_context(context), m_dayView(dayView), m_switching(switching), m_timerFlows(timerFlows),
+          m_integrity(integrity) {}
 
     void Run(const StartOptions& options);
 
@@ -30,5 +33,6 @@ private:
     CDayView& m_dayView;
     CTaskSwitching& m_switching;
     CTimerFlows& m_timerFlows;
+    CStoreIntegrity& m_integrity;
     CGapAccounting m_gap{m_context, m_dayView};
 };

@@ -7,6 +7,7 @@
 #include "MainView.h"
 #include "MessageBoxes.h"
 #include "Monitors.h"
+#include "Records.h"
 #include "Settings.h"
 #include "StoreNotices.h"
 
@@ -29,6 +30,7 @@ struct StateContext {
     RunState run;
     CMonitors monitors;
     CStoreNotices notices;
+    SavedRunningRecords saved; // what the store holds of today's log and the current task
     bool modal = false;
     bool aboutOpen = false;
     bool hidden = true;

@@ -41,6 +41,10 @@ std::optional<StoreFailure> CStoreNotices::TakeNotice(bool busy) {
     return failure;
 }
 
+std::string StoreSetAsideText(const std::string& asidePath) {
+    return FormatText(LoadMessage(kMsgStoreSetAside).c_str(), asidePath.c_str());
+}
+
 std::string StoreFailureText(int messageId, const StoreFailure& failure) {
     std::string reason;
     switch (failure.kind) {

@@ -32,3 +32,5 @@ private:
 
 // Message `messageId` filled with the store's path and the reason of `failure`.
 std::string StoreFailureText(int messageId, const StoreFailure& failure);
+// What the user is told when a damaged store was set aside under `asidePath`.
+std::string StoreSetAsideText(const std::string& asidePath);

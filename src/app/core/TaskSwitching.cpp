@@ -12,7 +12,7 @@ void CTaskSwitching::SwitchCurrentTask(const CTask& task) {
     // The current task is written with the log, not left to the next periodic
     // save: a copy killed in between would restart on the task before.
     SaveRunningRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
-                       m_context.settings.flushReg);
+                       m_context.settings.flushReg, m_context.saved);
     m_context.notices.NoteSaveResult();
     m_dayView.UpdateTray();
     m_context.monitors.ResetReminderClock(Now());

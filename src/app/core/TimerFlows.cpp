@@ -44,16 +44,17 @@ void CTimerFlows::OnTick(int32_t idleMs) {
         m_context.view.QueueReportReminder();
     }
     if (result.refreshTotals) {
-        m_dayView.RefreshTotals();
+        m_dayView.RefreshOnTick();
     }
 }
 
-// The periodic save: current time, current task and today's log.
+// The periodic save: the current time, and what changed of today's log and
+// the current task since the last save that landed.
 void CTimerFlows::SaveRunningState() {
     RunState& run = m_context.run;
     run.showsToday = m_dayView.ShowsToday();
-    SaveRunningRecords(run.todayLog, run.showsToday, m_context.CurrentTask(), run.restarting,
-                       m_context.settings.flushReg);
+    SaveRunningChanges(run.todayLog, run.showsToday, m_context.CurrentTask(), run.restarting,
+                       m_context.settings.flushReg, m_context.saved);
     m_context.notices.NoteSaveResult();
 }
 
@@ -122,6 +123,7 @@ void CTimerFlows::OnShowMainWindow() {
     }
     m_context.hidden = false;
     m_context.view.SetWindowVisible(true);
+    m_dayView.CatchUp();
     if (m_context.monitors.IdleFlag()) {
         if (m_context.aboutOpen) {
             m_context.view.CloseAboutBox();

@@ -1,0 +1,208 @@
+// The background integrity check of the store file: a whole check reads the
+// whole file, so it runs on a thread of its own at the lowest priority, at
+// most once a day, while the program already sits in the tray.
+#include "Store.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+// A check that stepped aside for a flush starts again after this pause; a
+// file too large to check between two flushes is left for another day.
+constexpr auto kRetryPause = std::chrono::seconds(20);
+constexpr int kAttempts = 10;
+constexpr int kProgressSteps = 1000;
+
+bool IsDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Nice 19 rather than SCHED_IDLE, and the lowest best-effort I/O class rather
+// than the idle one: the check holds a read snapshot that a flush waits for
+// until the check notices it should step aside, so it must never starve.
+void LowerPriority() {
+    const auto thread = static_cast<pid_t>(::syscall(SYS_gettid));
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), 19);
+    constexpr int kWhoProcess = 1;
+    constexpr int kClassBestEffort = 2;
+    constexpr int kClassShift = 13;
+    constexpr int kLowestLevel = 7;
+    ::syscall(SYS_ioprio_set, kWhoProcess, thread, (kClassBestEffort << kClassShift) | kLowestLevel);
+}
+
+class BackgroundCheck {
+public:
+    ~BackgroundCheck() { Stop(); }
+
+    bool Start(int day, std::function<void(const StoreCheckVerdict&)> done) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_thread.joinable()) {
+            if (!m_finished) {
+                return false;
+            }
+            m_thread.join();
+        }
+        StoreCheckVerdict verdict;
+        verdict.path = StoreFilePath();
+        verdict.day = day;
+        struct stat info {};
+        if (::stat(verdict.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return false;
+        }
+        verdict.device = info.st_dev;
+        verdict.inode = info.st_ino;
+        m_stop = false;
+        m_finished = false;
+        m_thread = std::thread([this, verdict, done = std::move(done)]() mutable { Run(verdict, done); });
+        return true;
+    }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+    void Yield() { m_yield = true; }
+
+    // Start, Stop and Wait come from the one thread that uses the store; the
+    // mutex guards only what the check's thread shares.
+    void Wait() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    enum class Outcome { kSound, kDamaged, kInterrupted, kSkipped, kFailed };
+
+    void Run(StoreCheckVerdict verdict, const std::function<void(const StoreCheckVerdict&)>& done) {
+        LowerPriority();
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            m_yield = false;
+            const Outcome outcome = CheckOnce(verdict);
+            if (outcome == Outcome::kInterrupted) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (m_wake.wait_for(lock, kRetryPause, [this] { return m_stop.load(); })) {
+                    break;
+                }
+                continue;
+            }
+            if (outcome == Outcome::kSound || outcome == Outcome::kDamaged) {
+                verdict.damaged = outcome == Outcome::kDamaged;
+                done(verdict);
+            }
+            break;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+    }
+
+    static int OnProgress(void* self) {
+        const auto* check = static_cast<BackgroundCheck*>(self);
+        return check->m_yield || check->m_stop ? 1 : 0;
+    }
+
+    Outcome CheckOnce(StoreCheckVerdict& verdict) {
+        sqlite3* db = nullptr;
+        int code =
+            sqlite3_open_v2(verdict.path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        Outcome outcome = Outcome::kFailed;
+        if (code == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_progress_handler(db, kProgressSteps, OnProgress, this);
+            // Every page is read once: a large cache would only raise the peak memory.
+            sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+            outcome = CheckedOn(db) == verdict.day ? Outcome::kSkipped : QuickCheck(db, verdict.detail);
+        }
+        sqlite3_close(db);
+        return outcome;
+    }
+
+    // The day of the last sound check, 0 when none is recorded (or the file
+    // does not say: then the check itself tells).
+    static int CheckedOn(sqlite3* db) {
+        sqlite3_stmt* stmt = nullptr;
+        int day = 0;
+        if (sqlite3_prepare_v2(db, "SELECT day FROM store_checks WHERE id = 1", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            day = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        return day;
+    }
+
+    static Outcome QuickCheck(sqlite3* db, std::string& detail) {
+        sqlite3_stmt* stmt = nullptr;
+        int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+        Outcome outcome = Outcome::kFailed;
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(stmt);
+            if (code == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                detail = text != nullptr ? text : "";
+                outcome = detail == "ok" ? Outcome::kSound : Outcome::kDamaged;
+            }
+        }
+        if (code != SQLITE_OK && code != SQLITE_ROW) {
+            if (IsDamage(code)) {
+                detail = sqlite3_errstr(code);
+                outcome = Outcome::kDamaged;
+            } else if ((code & 0xFF) == SQLITE_INTERRUPT) {
+                outcome = Outcome::kInterrupted;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return outcome;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    bool m_finished = true;
+    std::atomic<bool> m_yield{false};
+};
+
+BackgroundCheck& TheCheck() {
+    static BackgroundCheck check;
+    return check;
+}
+
+} // namespace
+
+bool StartStoreCheck(int day, std::function<void(const StoreCheckVerdict&)> done) {
+    return TheCheck().Start(day, std::move(done));
+}
+
+void StopStoreCheck() {
+    TheCheck().Stop();
+}
+
+void WaitForStoreCheck() {
+    TheCheck().Wait();
+}
+
+void YieldStoreCheck() {
+    TheCheck().Yield();
+}
