@@ -14,6 +14,8 @@ PACKAGES=(
     dbus-x11 tzdata procps fonts-dejavu-core
     libreoffice-calc-nogui
     at-spi2-core python3-gi gir1.2-atspi-2.0
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libsystemd-dev
+    sway wtype kwin-wayland mutter dbus-daemon
     "$@"
 )
 
