@@ -147,15 +147,14 @@ protected:
             << "idle time stuck at " << client.Idle();
     }
 
-    // Presses a key; true once the figure says the last input came after the press began.
-    static bool KeyResets(SessionClient& client, Clock::time_point& pressed) {
-        pressed = Clock::now();
+    // Presses a key; true once the figure reads 0. Only the compositor's "resumed" gives 0: its
+    // next "idle" notice dates the last input a whole second back.
+    static bool KeyResets(SessionClient& client) {
         if (s_session->PressKey() != 0) {
             ADD_FAILURE() << "the key injector failed; see " << s_session->Folder() << "/run.log";
             return false;
         }
-        return WaitUntil([&] { return client.Idle() <= MillisecondsSince(pressed) + 50; },
-                         milliseconds(5000));
+        return WaitUntil([&] { return client.Idle() == 0; }, milliseconds(5000));
     }
 
     static inline std::unique_ptr<PrivateSession> s_session;
@@ -183,8 +182,8 @@ TEST_F(NimbrelSessionTest, AKeyBringsTheIdleTimeToZeroAndItCountsFromTheKeyAfter
     SessionClient client(*s_session);
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
     WaitForIdle(client, 1500);
-    Clock::time_point pressed;
-    ASSERT_TRUE(KeyResets(client, pressed)) << "idle time still " << client.Idle();
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
     const auto released = Clock::now();
 
     // Quiet again: the compositor's "idle" dates the last input back to the key.
@@ -211,8 +210,7 @@ TEST_F(NimbrelSessionTest, ExitStopsObservingOnceAndInitStartsItAgain) {
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
     EXPECT_LT(client.Idle(), 200);
     WaitForIdle(client, 1500);
-    Clock::time_point again;
-    EXPECT_TRUE(KeyResets(client, again)) << "idle time still " << client.Idle();
+    EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
 }
 
 TEST_F(NimbrelSessionTest, SecondInitRestartsTheClockAndKeepsObserving) {
@@ -222,8 +220,7 @@ TEST_F(NimbrelSessionTest, SecondInitRestartsTheClockAndKeepsObserving) {
     EXPECT_EQ(client.Ask("init"), 1);
     EXPECT_LT(client.Idle(), 200);
     WaitForIdle(client, 1500);
-    Clock::time_point pressed;
-    EXPECT_TRUE(KeyResets(client, pressed)) << "idle time still " << client.Idle();
+    EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
 }
 
 // DAYLEDGER_IDLE_SOURCE against what this session really offers. There is no X server at all,
