@@ -78,48 +78,7 @@ long ContextSwitches(pid_t pid) {
     return total;
 }
 
-class Client {
-public:
-    explicit Client(const PrivateSession& session) {
-        int in[2];
-        int out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
-            return;
-        }
-        m_pid = session.Spawn({session.Folder() + "/bin/nimbrel_session_client"}, session.Environment(),
-                              in[0], out[1], -1);
-        close(in[0]);
-        close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
-    }
-    ~Client() {
-        close(m_in);
-        close(m_out);
-        if (m_pid > 0) {
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    int Ask(const char* command) {
-        const std::string line = std::string(command) + "\n";
-        if (write(m_in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            return -1;
-        }
-        const std::string answer = ReadLine(m_out, 10000);
-        return answer.empty() ? -1 : std::atoi(answer.c_str());
-    }
-    pid_t Pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-    int m_in = -1;
-    int m_out = -1;
-};
-
-bool WaitFor(Client& client, bool (*done)(int idle, double sinceMs), Clock::time_point since,
+bool WaitFor(SessionClient& client, bool (*done)(int idle, double sinceMs), Clock::time_point since,
              double timeoutMs, Clock::time_point& when) {
     while (MsBetween(since, Clock::now()) < timeoutMs) {
         const int idle = client.Ask("idle");
@@ -161,7 +120,7 @@ int main(int argc, char** argv) {
     session.Install("libNimbrel.so");
     session.Install("nimbrel_session_client");
     session.Install("nimbrel_inject");
-    Client client(session);
+    SessionClient client(session);
     if (client.Ask("init") != 1) {
         std::fprintf(stderr, "NimbrelInit returned 0 in the %s session\n", name.c_str());
         return 1;
@@ -173,7 +132,7 @@ int main(int argc, char** argv) {
     std::vector<double> resets;
     for (int round = 0; round < kRounds; ++round) {
         Clock::time_point when;
-        // Quiet long enough for the compositor's one-second notice.
+        // Quiet long enough for the compositor's idle notice.
         if (!WaitFor(
                 client, [](int idle, double) { return idle >= 1300; }, Clock::now(), 10000, when)) {
             std::fprintf(stderr, "round %d: the figure never passed 1.3 s\n", round);

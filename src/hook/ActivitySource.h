@@ -3,7 +3,13 @@
 // compositor, the session bus). The observer's thread owns it and drives it with poll(), so
 // nothing runs unless the connection has something to say.
 
+#include <cstdint>
 #include <poll.h>
+
+// How long without input before a compositor source hears "idle"; from that notice on the idle
+// figure is exact. Short, because KWin's timers (Qt's coarse timers) may fire up to 5% of the
+// interval early or late, and that 5% is the figure's error.
+constexpr uint32_t kIdleNoticeMs = 500;
 
 class ActivitySource {
 public:

@@ -11,7 +11,6 @@ namespace {
 constexpr char kService[] = "org.gnome.Mutter.IdleMonitor";
 constexpr char kPath[] = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr char kInterface[] = "org.gnome.Mutter.IdleMonitor";
-constexpr uint64_t kIdleWatchMs = 1000;
 // A bus call that takes longer means the session is in trouble; the thread must not hang on it.
 constexpr uint64_t kCallTimeoutUs = 5'000'000;
 
@@ -79,7 +78,7 @@ private:
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* reply = nullptr;
         const int called = sd_bus_call_method(m_bus, kService, kPath, kInterface, "AddIdleWatch", &error,
-                                              &reply, "t", kIdleWatchMs);
+                                              &reply, "t", uint64_t{kIdleNoticeMs});
         return TakeWatchId(called, error, reply, m_idleWatch);
     }
 
@@ -106,7 +105,7 @@ private:
             return 0;
         }
         if (id == source->m_idleWatch) {
-            source->m_state.SetLastInput(ReadTick() - static_cast<uint32_t>(kIdleWatchMs));
+            source->m_state.SetLastInput(ReadTick() - kIdleNoticeMs);
             // The user-active watch fires once; the next input needs a new one.
             if (source->m_activeWatch == 0 && !source->AddUserActiveWatch()) {
                 source->m_gone = true;

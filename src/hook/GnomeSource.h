@@ -1,6 +1,6 @@
 #pragma once
 // Input of a GNOME session through Mutter's idle monitor on the session bus. Two watches do the
-// work without polling: an idle watch of one second fires one second after the last input (the
+// work without polling: an idle watch of kIdleNoticeMs fires that long after the last input (the
 // moment is then exact), a user-active watch fires with the next input.
 
 #include "ActivitySource.h"

@@ -9,19 +9,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class IdleState {
 public:
     // The idle clock counts from `now`; nothing learnt later may date the last input earlier.
     void Restart(uint32_t now) {
-        m_floor.store(now, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> lock(m_writer);
+        m_floor = now;
         m_word.store(now, std::memory_order_relaxed);
     }
     // A compositor's "idle since" can reach back before the restart (the user was already away).
     void SetLastInput(uint32_t tick) {
-        const uint32_t floor = m_floor.load(std::memory_order_relaxed);
-        if (IdleTimeBetween(floor, tick) < 0) {
-            tick = floor;
+        std::lock_guard<std::mutex> lock(m_writer);
+        if (IdleTimeBetween(m_floor, tick) < 0) {
+            tick = m_floor;
         }
         m_word.store(tick, std::memory_order_relaxed);
     }
@@ -38,5 +40,8 @@ public:
 private:
     static constexpr uint64_t kActiveBit = uint64_t{1} << 32;
     std::atomic<uint64_t> m_word{0};
-    std::atomic<uint32_t> m_floor{0};
+    // Init on the program's thread and the observer's stamps must not interleave between reading
+    // the floor and storing the tick; the reader never takes it.
+    std::mutex m_writer;
+    uint32_t m_floor = 0;
 };

@@ -101,10 +101,10 @@ bool WaylandSource::Use(IdleSource protocol) {
         return false;
     }
     if (protocol == IdleSource::ExtIdleNotify && m_extNotifier != nullptr) {
-        m_extNotification = ext_idle_notifier_v1_get_idle_notification(m_extNotifier, kTimeoutMs, m_seat);
+        m_extNotification = ext_idle_notifier_v1_get_idle_notification(m_extNotifier, kIdleNoticeMs, m_seat);
         ext_idle_notification_v1_add_listener(m_extNotification, &kExtListener, this);
     } else if (protocol == IdleSource::KdeIdle && m_kdeIdle != nullptr) {
-        m_kdeTimeout = org_kde_kwin_idle_get_idle_timeout(m_kdeIdle, m_seat, kTimeoutMs);
+        m_kdeTimeout = org_kde_kwin_idle_get_idle_timeout(m_kdeIdle, m_seat, kIdleNoticeMs);
         org_kde_kwin_idle_timeout_add_listener(m_kdeTimeout, &kKdeListener, this);
     } else {
         return false;
@@ -114,7 +114,7 @@ bool WaylandSource::Use(IdleSource protocol) {
 }
 
 void WaylandSource::OnIdle() {
-    m_state.SetLastInput(ReadTick() - kTimeoutMs);
+    m_state.SetLastInput(ReadTick() - kIdleNoticeMs);
 }
 
 void WaylandSource::OnResumed() {

@@ -1,7 +1,8 @@
 #pragma once
 // Input of a Wayland seat through the compositor's idle notifications. The compositor counts
-// every input, pointer motion included. A notification with a short timeout marks the moment
-// of the last input exactly: "idle" arrives one timeout after it, "resumed" with the next one.
+// every input, pointer motion included. A notification with a short timeout (kIdleNoticeMs)
+// marks the moment of the last input: "idle" arrives one timeout after it, "resumed" with the
+// next one.
 
 #include "ActivitySource.h"
 #include "IdleSourceChoice.h"
@@ -20,9 +21,6 @@ struct org_kde_kwin_idle_timeout;
 
 class WaylandSource : public ActivitySource {
 public:
-    // How long without input before the compositor says "idle"; the figure is exact from then on.
-    static constexpr uint32_t kTimeoutMs = 1000;
-
     // Connects to the compositor of WAYLAND_DISPLAY (libwayland's default name when unset) and
     // learns its globals. Null when nobody answers.
     static std::unique_ptr<WaylandSource> Connect(IdleState& state);

@@ -1,6 +1,7 @@
-// Presses and releases one key on a compositor that wtype cannot drive:
-//   nimbrel_inject fake-input       KWin's org_kde_kwin_fake_input (WAYLAND_DISPLAY)
-//   nimbrel_inject remote-desktop   Mutter's RemoteDesktop session on the session bus
+// Presses and releases one key (or with "motion" moves the pointer a little) on a compositor
+// that wtype cannot drive:
+//   nimbrel_inject fake-input [motion]       KWin's org_kde_kwin_fake_input (WAYLAND_DISPLAY)
+//   nimbrel_inject remote-desktop [motion]   Mutter's RemoteDesktop session on the session bus
 //   nimbrel_inject wait-name NAME   waits until NAME is owned on the session bus
 // Exit status 0 when the compositor took both events.
 #include "fake-input-client-protocol.h"
@@ -33,7 +34,7 @@ void GlobalRemove(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {&Global, &GlobalRemove};
 
-int FakeInputKey() {
+int FakeInput(bool motion) {
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "no Wayland compositor\n");
@@ -47,11 +48,14 @@ int FakeInputKey() {
         return 1;
     }
     org_kde_kwin_fake_input_authenticate(g_fakeInput, "nimbrel tests", "idle detection tests");
-    if (g_fakeInputVersion >= 4) {
+    if (motion) {
+        org_kde_kwin_fake_input_pointer_motion(g_fakeInput, wl_fixed_from_int(5), wl_fixed_from_int(3));
+    } else if (g_fakeInputVersion >= 4) {
         org_kde_kwin_fake_input_keyboard_key(g_fakeInput, kKeyLeftShift, 1);
         org_kde_kwin_fake_input_keyboard_key(g_fakeInput, kKeyLeftShift, 0);
     } else {
-        org_kde_kwin_fake_input_pointer_motion(g_fakeInput, wl_fixed_from_int(1), wl_fixed_from_int(1));
+        std::fprintf(stderr, "org_kde_kwin_fake_input version %u has no keys\n", g_fakeInputVersion);
+        return 1;
     }
     const int result = wl_display_roundtrip(display);
     wl_display_disconnect(display);
@@ -65,7 +69,7 @@ int Fail(const char* step, int result, sd_bus_error& error) {
     return 1;
 }
 
-int RemoteDesktopKey() {
+int RemoteDesktop(bool motion) {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0) {
         std::fprintf(stderr, "no session bus\n");
@@ -88,11 +92,20 @@ int RemoteDesktopKey() {
     if (result < 0) {
         return Fail("Start", result, error);
     }
-    for (const int pressed : {1, 0}) {
+    if (motion) {
         result = sd_bus_call_method(bus, "org.gnome.Mutter.RemoteDesktop", session.c_str(), kSession,
-                                    "NotifyKeyboardKeysym", &error, nullptr, "ub", kKeysymShiftL, pressed);
+                                    "NotifyPointerMotionRelative", &error, nullptr, "dd", 5.0, 3.0);
         if (result < 0) {
-            return Fail("NotifyKeyboardKeysym", result, error);
+            return Fail("NotifyPointerMotionRelative", result, error);
+        }
+    } else {
+        for (const int pressed : {1, 0}) {
+            result =
+                sd_bus_call_method(bus, "org.gnome.Mutter.RemoteDesktop", session.c_str(), kSession,
+                                   "NotifyKeyboardKeysym", &error, nullptr, "ub", kKeysymShiftL, pressed);
+            if (result < 0) {
+                return Fail("NotifyKeyboardKeysym", result, error);
+            }
         }
     }
     sd_bus_call_method(bus, "org.gnome.Mutter.RemoteDesktop", session.c_str(), kSession, "Stop", &error,
@@ -134,11 +147,12 @@ int WaitForName(const char* name) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    const bool motion = argc > 2 && std::string(argv[2]) == "motion";
     if (mode == "fake-input") {
-        return FakeInputKey();
+        return FakeInput(motion);
     }
     if (mode == "remote-desktop") {
-        return RemoteDesktopKey();
+        return RemoteDesktop(motion);
     }
     if (mode == "wait-name" && argc > 2) {
         return WaitForName(argv[2]);

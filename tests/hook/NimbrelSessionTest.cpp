@@ -8,18 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -45,70 +39,6 @@ SessionInfo CurrentSession() {
 int64_t MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
 }
-
-// The library in a process of the session's user, asked one command at a time.
-class SessionClient {
-public:
-    SessionClient(const PrivateSession& session, const std::map<std::string, std::string>& extra = {}) {
-        const std::string client = session.Folder() + "/bin/nimbrel_session_client";
-        m_errFile = session.Folder() + "/client-" + std::to_string(++s_count) + ".err";
-        int in[2];
-        int out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
-            return;
-        }
-        const int err = open(m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        fchmod(err, 0666);
-        m_pid = session.Spawn({client}, session.Environment(extra), in[0], out[1], err);
-        close(in[0]);
-        close(out[1]);
-        close(err);
-        m_in = in[1];
-        m_out = out[0];
-    }
-    ~SessionClient() {
-        close(m_in); // end of its input: it calls NimbrelExit and ends
-        close(m_out);
-        if (m_pid > 0) {
-            const auto deadline = Clock::now() + std::chrono::seconds(5);
-            while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
-                if (Clock::now() > deadline) {
-                    kill(m_pid, SIGKILL);
-                    waitpid(m_pid, nullptr, 0);
-                    break;
-                }
-                std::this_thread::sleep_for(milliseconds(10));
-            }
-        }
-    }
-    SessionClient(const SessionClient&) = delete;
-    SessionClient& operator=(const SessionClient&) = delete;
-
-    // The export's answer; INT32_MIN when the client gave none.
-    int32_t Ask(const std::string& command) {
-        const std::string line = command + "\n";
-        if (write(m_in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            return INT32_MIN;
-        }
-        const std::string answer = ReadLine(m_out, 10000);
-        return answer.empty() || answer.rfind("error", 0) == 0 ? INT32_MIN : std::stoi(answer);
-    }
-    int32_t Idle() { return Ask("idle"); }
-
-    std::string Stderr() const {
-        std::ifstream file(m_errFile);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-private:
-    static inline int s_count = 0;
-    pid_t m_pid = -1;
-    int m_in = -1;
-    int m_out = -1;
-    std::string m_errFile;
-};
 
 bool WaitUntil(const std::function<bool()>& condition, milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
@@ -141,14 +71,14 @@ protected:
         ASSERT_TRUE(s_started) << s_session->Error();
     }
 
-    // Lets the idle figure pass the compositor's one-second notice, so a reset is unmistakable.
+    // Lets the idle figure pass the compositor's idle notice (half a second), so a reset is unmistakable.
     static void WaitForIdle(SessionClient& client, int32_t atLeast) {
         ASSERT_TRUE(WaitUntil([&] { return client.Idle() >= atLeast; }, milliseconds(10000)))
             << "idle time stuck at " << client.Idle();
     }
 
     // Presses a key; true once the figure reads 0. Only the compositor's "resumed" gives 0: its
-    // next "idle" notice dates the last input a whole second back.
+    // next "idle" notice dates the last input half a second back.
     static bool KeyResets(SessionClient& client) {
         if (s_session->PressKey() != 0) {
             ADD_FAILURE() << "the key injector failed; see " << s_session->Folder() << "/run.log";
@@ -169,7 +99,7 @@ TEST_F(NimbrelSessionTest, InitTellsItsSourceAndTheIdleTimeGrowsFromThereWhileQu
     EXPECT_NE(client.Stderr().find(std::string("idle source: ") + CurrentSession().source), std::string::npos)
         << client.Stderr();
 
-    // Past the compositor's one-second notice the figure keeps counting from init.
+    // Past the compositor's idle notice the figure keeps counting from init.
     std::this_thread::sleep_for(milliseconds(1800));
     const int32_t first = client.Idle();
     EXPECT_GE(first, 1700);
@@ -221,6 +151,19 @@ TEST_F(NimbrelSessionTest, SecondInitRestartsTheClockAndKeepsObserving) {
     EXPECT_LT(client.Idle(), 200);
     WaitForIdle(client, 1500);
     EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
+}
+
+// Unlike X11, the compositor counts a moving pointer as input, and the library takes its word.
+TEST_F(NimbrelSessionTest, PointerMotionAloneIsActivity) {
+    if (!s_session->CanMovePointer()) {
+        GTEST_SKIP() << "no pointer injector for this compositor (wtype types keys only)";
+    }
+    SessionClient client(*s_session);
+    ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
+    WaitForIdle(client, 1500);
+    ASSERT_EQ(s_session->MovePointer(), 0) << "see " << s_session->Folder() << "/run.log";
+    EXPECT_TRUE(WaitUntil([&] { return client.Idle() == 0; }, milliseconds(5000)))
+        << "idle time still " << client.Idle();
 }
 
 // DAYLEDGER_IDLE_SOURCE against what this session really offers. There is no X server at all,

@@ -347,6 +347,18 @@ bool PrivateSession::Start() {
     return true;
 }
 
+int PrivateSession::MovePointer() const {
+    switch (m_kind) {
+    case SessionKind::Sway:
+        break;
+    case SessionKind::Kwin:
+        return Run({m_binFolder + "/nimbrel_inject", "fake-input", "motion"});
+    case SessionKind::Mutter:
+        return Run({m_binFolder + "/nimbrel_inject", "remote-desktop", "motion"});
+    }
+    return -1;
+}
+
 int PrivateSession::PressKey() const {
     switch (m_kind) {
     case SessionKind::Sway:
@@ -357,4 +369,46 @@ int PrivateSession::PressKey() const {
         return Run({m_binFolder + "/nimbrel_inject", "remote-desktop"});
     }
     return -1;
+}
+
+SessionClient::SessionClient(const PrivateSession& session, const std::map<std::string, std::string>& extra) {
+    static int count = 0;
+    const std::string client = session.Folder() + "/bin/nimbrel_session_client";
+    m_errFile = session.Folder() + "/client-" + std::to_string(++count) + ".err";
+    int in[2];
+    int out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+        return;
+    }
+    const int err = open(m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fchmod(err, 0666);
+    m_pid = session.Spawn({client}, session.Environment(extra), in[0], out[1], err);
+    close(in[0]);
+    close(out[1]);
+    close(err);
+    m_in = in[1];
+    m_out = out[0];
+}
+
+SessionClient::~SessionClient() {
+    close(m_in); // end of its input: it calls NimbrelExit and ends
+    close(m_out);
+    if (m_pid > 0 && WaitForExit(m_pid, 5000) < 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+int32_t SessionClient::Ask(const std::string& command) {
+    const std::string line = command + "\n";
+    if (write(m_in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        return INT32_MIN;
+    }
+    const std::string answer = ReadLine(m_out, 10000);
+    return answer.empty() || answer.rfind("error", 0) == 0 ? INT32_MIN : std::stoi(answer);
+}
+
+std::string SessionClient::Stderr() const {
+    std::ifstream file(m_errFile);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }

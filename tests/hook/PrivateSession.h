@@ -3,6 +3,7 @@
 // XDG_RUNTIME_DIR, as an unprivileged user when the tests run as root (sway refuses root), and
 // the tools that run inside it as that user. No DISPLAY anywhere, so X11 cannot answer instead.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -34,6 +35,10 @@ public:
     int Run(const std::vector<std::string>& argv, int timeoutMs = 20000) const;
     // Presses and releases one key on this compositor; its exit status.
     int PressKey() const;
+    // Moves the pointer a little; its exit status. False from CanMovePointer(): no tool here
+    // moves sway's pointer (wtype types keys only).
+    int MovePointer() const;
+    bool CanMovePointer() const { return m_kind != SessionKind::Sway; }
 
     const std::string& Folder() const { return m_folder; }
 
@@ -54,6 +59,29 @@ private:
     std::vector<pid_t> m_processes;
     std::string m_error;
     std::string m_missingTool;
+};
+
+// The library loaded by nimbrel_session_client in a process of the session's user, asked one
+// command at a time ("init", "exit", "idle"). Its standard error goes to a file of the session.
+class SessionClient {
+public:
+    explicit SessionClient(const PrivateSession& session,
+                           const std::map<std::string, std::string>& extra = {});
+    ~SessionClient();
+    SessionClient(const SessionClient&) = delete;
+    SessionClient& operator=(const SessionClient&) = delete;
+
+    // The export's answer; INT32_MIN when the client gave none.
+    int32_t Ask(const std::string& command);
+    int32_t Idle() { return Ask("idle"); }
+    std::string Stderr() const;
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_errFile;
 };
 
 // One line of the child's answer, or "" after `timeoutMs` or at the end of its output.
