@@ -149,6 +149,12 @@ bool PrivateSession::PrepareUserAndFolder() {
                     {"XDG_CONFIG_HOME", m_folder + "/config"},
                     {"XDG_CACHE_HOME", m_folder + "/cache"},
                     {"LANG", "C.UTF-8"}};
+    // A sanitizer build's findings in the library must end the client as they would end the test.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = getenv(name)) {
+            m_sessionEnv[name] = value;
+        }
+    }
     return true;
 }
 
