@@ -12,15 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -49,32 +45,6 @@ long CpuTicks(pid_t pid) {
             total += std::stol(field);
         }
     }
-    return total;
-}
-
-// Voluntary and involuntary context switches of every thread of a process: each wake-up of a
-// blocked thread counts once.
-long ContextSwitches(pid_t pid) {
-    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
-    DIR* tasks = opendir(folder.c_str());
-    if (tasks == nullptr) {
-        return -1;
-    }
-    long total = 0;
-    while (dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.') {
-            continue;
-        }
-        std::ifstream status(folder + "/" + entry->d_name + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-                total += std::stol(line.substr(line.find(':') + 1));
-            }
-        }
-    }
-    closedir(tasks);
     return total;
 }
 
@@ -171,10 +141,10 @@ int main(int argc, char** argv) {
 
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const long ticksBefore = CpuTicks(client.Pid());
-    const long switchesBefore = ContextSwitches(client.Pid());
+    const long switchesBefore = ContextSwitches(client.Pid(), false);
     std::this_thread::sleep_for(std::chrono::seconds(quietSeconds));
     const long ticks = CpuTicks(client.Pid()) - ticksBefore;
-    const long switches = ContextSwitches(client.Pid()) - switchesBefore;
+    const long switches = ContextSwitches(client.Pid(), false) - switchesBefore;
     const long hz = sysconf(_SC_CLK_TCK);
     std::printf(
         "  quiet for %d s: client CPU %ld ticks (%.1f ms at %ld Hz), %ld context switches of its threads\n",

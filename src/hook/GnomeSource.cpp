@@ -11,6 +11,10 @@ namespace {
 constexpr char kService[] = "org.gnome.Mutter.IdleMonitor";
 constexpr char kPath[] = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr char kInterface[] = "org.gnome.Mutter.IdleMonitor";
+// Changes of that one name only: every program joining or leaving the bus would wake us otherwise.
+constexpr char kOwnerRule[] = "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                              "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+                              "arg0='org.gnome.Mutter.IdleMonitor'";
 // A bus call that takes longer means the session is in trouble; the thread must not hang on it.
 constexpr uint64_t kCallTimeoutUs = 5'000'000;
 
@@ -41,8 +45,7 @@ public:
         // Listen before the watches exist, so none of their signals can slip by.
         if (sd_bus_match_signal(m_bus, &m_watchSlot, kService, kPath, kInterface, "WatchFired", &OnWatchFired,
                                 this) < 0 ||
-            sd_bus_match_signal(m_bus, &m_ownerSlot, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                "org.freedesktop.DBus", "NameOwnerChanged", &OnOwnerChanged, this) < 0) {
+            sd_bus_add_match(m_bus, &m_ownerSlot, kOwnerRule, &OnOwnerChanged, this) < 0) {
             return false;
         }
         return AddIdleWatch() && AddUserActiveWatch();

@@ -153,6 +153,25 @@ TEST_F(NimbrelSessionTest, SecondInitRestartsTheClockAndKeepsObserving) {
     EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
 }
 
+// The library's thread sleeps while the user is quiet, however busy the rest of the session is:
+// other programs joining and leaving the compositor and the bus, setting up and firing their own
+// idle notices, must not wake it.
+TEST_F(NimbrelSessionTest, NothingWakesTheLibraryWhileTheUserIsQuiet) {
+    SessionClient client(*s_session);
+    ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
+    WaitForIdle(client, 1000); // past our own idle notice
+    const long before = ContextSwitches(client.Pid(), true);
+    ASSERT_GE(before, 0);
+    for (int round = 0; round < 2; ++round) {
+        SessionClient other(*s_session);
+        ASSERT_EQ(other.Ask("init"), 1) << other.Stderr();
+        WaitForIdle(other, 1000); // its notice has fired
+    }
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(ContextSwitches(client.Pid(), true), before);
+    EXPECT_GE(client.Idle(), 2000);
+}
+
 // Unlike X11, the compositor counts a moving pointer as input, and the library takes its word.
 TEST_F(NimbrelSessionTest, PointerMotionAloneIsActivity) {
     if (!s_session->CanMovePointer()) {

@@ -418,3 +418,27 @@ std::string SessionClient::Stderr() const {
     std::ifstream file(m_errFile);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
+
+long ContextSwitches(pid_t pid, bool skipMainThread) {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = opendir(folder.c_str());
+    if (tasks == nullptr) {
+        return -1;
+    }
+    long total = 0;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.' || (skipMainThread && std::to_string(pid) == entry->d_name)) {
+            continue;
+        }
+        std::ifstream status(folder + "/" + entry->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    closedir(tasks);
+    return total;
+}
