@@ -126,9 +126,12 @@ TEST_F(NimbrelSessionTest, AKeyBringsTheIdleTimeToZeroAndItCountsFromTheKeyAfter
 
 TEST_F(NimbrelSessionTest, ExitStopsObservingOnceAndInitStartsItAgain) {
     SessionClient client(*s_session);
+    const int32_t baseThreads = client.Ask("threads");
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
+    EXPECT_EQ(client.Ask("threads"), baseThreads + 1);
     EXPECT_EQ(client.Ask("exit"), 1);
     EXPECT_EQ(client.Ask("exit"), 0);
+    EXPECT_EQ(client.Ask("threads"), baseThreads);
 
     // Still answering, and no longer reset by input.
     WaitForIdle(client, 1500);
@@ -138,6 +141,7 @@ TEST_F(NimbrelSessionTest, ExitStopsObservingOnceAndInitStartsItAgain) {
     EXPECT_GT(client.Idle(), MillisecondsSince(pressed) + 1000);
 
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
+    EXPECT_EQ(client.Ask("threads"), baseThreads + 1);
     EXPECT_LT(client.Idle(), 200);
     WaitForIdle(client, 1500);
     EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
@@ -146,9 +150,11 @@ TEST_F(NimbrelSessionTest, ExitStopsObservingOnceAndInitStartsItAgain) {
 TEST_F(NimbrelSessionTest, SecondInitRestartsTheClockAndKeepsObserving) {
     SessionClient client(*s_session);
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
+    const int32_t threads = client.Ask("threads");
     WaitForIdle(client, 1500);
     EXPECT_EQ(client.Ask("init"), 1);
     EXPECT_LT(client.Idle(), 200);
+    EXPECT_EQ(client.Ask("threads"), threads); // nothing new started
     WaitForIdle(client, 1500);
     EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
 }
