@@ -191,6 +191,25 @@ TEST_F(NimbrelSessionTest, PointerMotionAloneIsActivity) {
         << "idle time still " << client.Idle();
 }
 
+// The desktop going away under the library (a compositor crash, the end of the session) ends
+// its thread quietly; the program goes on and a later init finds nothing to observe.
+TEST_F(NimbrelSessionTest, LosingTheDesktopEndsTheThreadButNotTheProgram) {
+    auto doomed = std::make_unique<PrivateSession>(CurrentSession().kind);
+    ASSERT_TRUE(doomed->Start()) << doomed->Error();
+    ASSERT_FALSE(doomed->Install("libNimbrel.so").empty());
+    ASSERT_FALSE(doomed->Install("nimbrel_session_client").empty());
+    SessionClient client(*doomed);
+    const int32_t baseThreads = client.Ask("threads");
+    ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
+    ASSERT_EQ(client.Ask("threads"), baseThreads + 1);
+
+    doomed.reset(); // stops the compositor (and its bus) and removes its folder
+    EXPECT_TRUE(WaitUntil([&] { return client.Ask("threads") == baseThreads; }, milliseconds(10000)));
+    EXPECT_GE(client.Idle(), 0);
+    EXPECT_EQ(client.Ask("init"), 0); // nothing to reconnect to
+    EXPECT_EQ(client.Ask("exit"), 0);
+}
+
 // DAYLEDGER_IDLE_SOURCE against what this session really offers. There is no X server at all,
 // so x11 never opens; the other two open only where their interface exists.
 struct ForcedCase {
