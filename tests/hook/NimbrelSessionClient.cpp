@@ -1,30 +1,13 @@
 // The program's side of a desktop session test: loads libNimbrel.so from its own folder the way
-// the program does and answers one line per command read from stdin ("init", "exit", "idle",
-// and "threads": how many threads the process has).
+// the program does and answers one line per command read from stdin ("init", "exit", "idle").
 // It runs as the session's user, so the library talks to the compositor as a program would.
 #include "Nimbrel.h"
 
 #include <cstdio>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <iostream>
 #include <string>
 #include <unistd.h>
-
-int32_t CountThreads() {
-    int32_t count = 0;
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr) {
-        return -1;
-    }
-    while (dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] != '.') {
-            ++count;
-        }
-    }
-    closedir(tasks);
-    return count;
-}
 
 int main() {
     char exe[4096] = {};
@@ -48,8 +31,6 @@ int main() {
             answer = exitFn();
         } else if (command == "idle") {
             answer = idle();
-        } else if (command == "threads") {
-            answer = CountThreads();
         } else {
             std::printf("error unknown command %s\n", command.c_str());
             std::fflush(stdout);

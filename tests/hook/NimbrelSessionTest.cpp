@@ -126,12 +126,13 @@ TEST_F(NimbrelSessionTest, AKeyBringsTheIdleTimeToZeroAndItCountsFromTheKeyAfter
 
 TEST_F(NimbrelSessionTest, ExitStopsObservingOnceAndInitStartsItAgain) {
     SessionClient client(*s_session);
-    const int32_t baseThreads = client.Ask("threads");
+    ASSERT_EQ(client.Ask("exit"), 0); // nothing running yet; the client has the library loaded
+    const int32_t baseThreads = CountThreads(client.Pid());
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
-    EXPECT_EQ(client.Ask("threads"), baseThreads + 1);
+    EXPECT_EQ(CountThreads(client.Pid()), baseThreads + 1);
     EXPECT_EQ(client.Ask("exit"), 1);
     EXPECT_EQ(client.Ask("exit"), 0);
-    EXPECT_EQ(client.Ask("threads"), baseThreads);
+    EXPECT_EQ(CountThreads(client.Pid()), baseThreads);
 
     // Still answering, and no longer reset by input.
     WaitForIdle(client, 1500);
@@ -141,7 +142,7 @@ TEST_F(NimbrelSessionTest, ExitStopsObservingOnceAndInitStartsItAgain) {
     EXPECT_GT(client.Idle(), MillisecondsSince(pressed) + 1000);
 
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
-    EXPECT_EQ(client.Ask("threads"), baseThreads + 1);
+    EXPECT_EQ(CountThreads(client.Pid()), baseThreads + 1);
     EXPECT_LT(client.Idle(), 200);
     WaitForIdle(client, 1500);
     EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
@@ -150,11 +151,11 @@ TEST_F(NimbrelSessionTest, ExitStopsObservingOnceAndInitStartsItAgain) {
 TEST_F(NimbrelSessionTest, SecondInitRestartsTheClockAndKeepsObserving) {
     SessionClient client(*s_session);
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
-    const int32_t threads = client.Ask("threads");
+    const int32_t threads = CountThreads(client.Pid());
     WaitForIdle(client, 1500);
     EXPECT_EQ(client.Ask("init"), 1);
     EXPECT_LT(client.Idle(), 200);
-    EXPECT_EQ(client.Ask("threads"), threads); // nothing new started
+    EXPECT_EQ(CountThreads(client.Pid()), threads); // nothing new started
     WaitForIdle(client, 1500);
     EXPECT_TRUE(KeyResets(client)) << "idle time still " << client.Idle();
 }
@@ -199,12 +200,13 @@ TEST_F(NimbrelSessionTest, LosingTheDesktopEndsTheThreadButNotTheProgram) {
     ASSERT_FALSE(doomed->Install("libNimbrel.so").empty());
     ASSERT_FALSE(doomed->Install("nimbrel_session_client").empty());
     SessionClient client(*doomed);
-    const int32_t baseThreads = client.Ask("threads");
+    ASSERT_EQ(client.Ask("exit"), 0); // nothing running yet; the client has the library loaded
+    const int32_t baseThreads = CountThreads(client.Pid());
     ASSERT_EQ(client.Ask("init"), 1) << client.Stderr();
-    ASSERT_EQ(client.Ask("threads"), baseThreads + 1);
+    ASSERT_EQ(CountThreads(client.Pid()), baseThreads + 1);
 
     doomed.reset(); // stops the compositor (and its bus) and removes its folder
-    EXPECT_TRUE(WaitUntil([&] { return client.Ask("threads") == baseThreads; }, milliseconds(10000)));
+    EXPECT_TRUE(WaitUntil([&] { return CountThreads(client.Pid()) == baseThreads; }, milliseconds(10000)));
     EXPECT_GE(client.Idle(), 0);
     EXPECT_EQ(client.Ask("init"), 0); // nothing to reconnect to
     EXPECT_EQ(client.Ask("exit"), 0);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -80,6 +81,22 @@ int WaitForExit(pid_t pid, int timeoutMs) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// Calls `visit` with the /proc folder of every thread of `pid`; false when there is none.
+bool ForEachThread(pid_t pid, const std::function<void(const std::string&)>& visit) {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = opendir(folder.c_str());
+    if (tasks == nullptr) {
+        return false;
+    }
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] != '.') {
+            visit(folder + "/" + entry->d_name);
+        }
+    }
+    closedir(tasks);
+    return true;
 }
 
 } // namespace
@@ -420,17 +437,12 @@ std::string SessionClient::Stderr() const {
 }
 
 long ContextSwitches(pid_t pid, bool skipMainThread) {
-    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
-    DIR* tasks = opendir(folder.c_str());
-    if (tasks == nullptr) {
-        return -1;
-    }
     long total = 0;
-    while (dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.' || (skipMainThread && std::to_string(pid) == entry->d_name)) {
-            continue;
+    const bool read = ForEachThread(pid, [&](const std::string& task) {
+        if (skipMainThread && task.substr(task.rfind('/') + 1) == std::to_string(pid)) {
+            return;
         }
-        std::ifstream status(folder + "/" + entry->d_name + "/status");
+        std::ifstream status(task + "/status");
         std::string line;
         while (std::getline(status, line)) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
@@ -438,7 +450,11 @@ long ContextSwitches(pid_t pid, bool skipMainThread) {
                 total += std::stol(line.substr(line.find(':') + 1));
             }
         }
-    }
-    closedir(tasks);
-    return total;
+    });
+    return read ? total : -1;
+}
+
+int CountThreads(pid_t pid) {
+    int count = 0;
+    return ForEachThread(pid, [&](const std::string&) { ++count; }) ? count : -1;
 }

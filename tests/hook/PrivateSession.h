@@ -87,6 +87,8 @@ private:
 // Voluntary and involuntary context switches of the threads of a process (without its main
 // thread if asked): each wake-up of a blocked thread counts once. -1 when it cannot be read.
 long ContextSwitches(pid_t pid, bool skipMainThread);
+// How many threads a process has; -1 when it cannot be read.
+int CountThreads(pid_t pid);
 
 // One line of the child's answer, or "" after `timeoutMs` or at the end of its output.
 std::string ReadLine(int fd, int timeoutMs);
