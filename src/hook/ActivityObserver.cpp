@@ -156,12 +156,12 @@ void ActivityObserver::Run(const Environment& environment, std::promise<bool> re
 
     while (source->Prepare()) {
         pollfd fds[2] = {source->PollRequest(), {m_wakeFd, POLLIN, 0}};
-        const int ready = poll(fds, 2, source->PollTimeoutMs());
-        if (ready < 0 && errno != EINTR) {
+        const int woken = poll(fds, 2, source->PollTimeoutMs());
+        if (woken < 0 && errno != EINTR) {
             break;
         }
-        const bool alive = source->Handle(ready > 0 ? fds[0].revents : 0);
-        if ((ready > 0 && fds[1].revents != 0) || !alive) {
+        const bool alive = source->Handle(woken > 0 ? fds[0].revents : 0);
+        if ((woken > 0 && fds[1].revents != 0) || !alive) {
             break;
         }
     }
