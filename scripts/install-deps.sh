@@ -15,6 +15,8 @@ PACKAGES=(
     libreoffice-calc-nogui
     desktop-file-utils file
     at-spi2-core python3-gi gir1.2-atspi-2.0
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libsystemd-dev
+    sway wtype kwin-wayland mutter dbus-daemon
     "$@"
 )
 

@@ -1,10 +1,15 @@
 #include "ActivityObserver.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
+#include "ActivitySource.h"
+#include "GnomeSource.h"
+#include "WaylandSource.h"
+#include "X11Source.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -12,102 +17,41 @@
 
 namespace {
 
-// Xlib's default reaction to a lost connection is to print a line and exit(). The program must
-// outlive an X server dying under this connection, so for our display the process-wide handler
-// returns quietly and the per-display exit handler only notes the loss; the thread then ends.
-// Every other display keeps whatever handler was there before.
-std::atomic<Display*> g_observedDisplay{nullptr};
-XIOErrorHandler g_previousIoHandler = nullptr;
-
-int OnIoError(Display* display) {
-    if (display == g_observedDisplay.load()) {
-        return 0;
-    }
-    return g_previousIoHandler != nullptr ? g_previousIoHandler(display) : 0;
+const char* ValueOrNull(const std::string& value, bool set) {
+    return set ? value.c_str() : nullptr;
 }
 
-void OnConnectionLost(Display*, void* lost) {
-    static_cast<std::atomic<bool>*>(lost)->store(true);
-}
-
-void InstallIoHandler(Display* display, std::atomic<bool>& lost) {
-    g_observedDisplay.store(display);
-    XSetIOErrorExitHandler(display, &OnConnectionLost, &lost);
-    const XIOErrorHandler previous = XSetIOErrorHandler(&OnIoError);
-    if (previous != &OnIoError) {
-        g_previousIoHandler = previous;
-    }
-}
-
-void RemoveIoHandler() {
-    // Only undo it while it is still ours; a handler set later by someone else stays.
-    const XIOErrorHandler current = XSetIOErrorHandler(g_previousIoHandler);
-    if (current != &OnIoError) {
-        XSetIOErrorHandler(current);
-    }
-    g_observedDisplay.store(nullptr);
-}
-
-void CloseObservedDisplay(Display* display) {
-    XCloseDisplay(display);
-    RemoveIoHandler();
-}
-
-bool IsActivity(const XEvent& event, int xiOpcode) {
-    if (event.type != GenericEvent || event.xcookie.extension != xiOpcode) {
-        return false;
-    }
-    switch (event.xcookie.evtype) {
-    case XI_RawKeyPress:
-    case XI_RawKeyRelease:
-    case XI_RawButtonPress: // wheel steps arrive as buttons 4 to 7
-    case XI_RawButtonRelease:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Raw events of every master device on every root window. Raw motion is not selected at all:
-// a moving pointer is not activity, and not waking up for it keeps the thread cheap.
-bool SelectRawInput(Display* display) {
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
-    XISetMask(bits, XI_RawKeyRelease);
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawButtonRelease);
-    XIEventMask mask{};
-    mask.deviceid = XIAllMasterDevices;
-    mask.mask_len = sizeof(bits);
-    mask.mask = bits;
-    for (int screen = 0; screen < ScreenCount(display); ++screen) {
-        if (XISelectEvents(display, RootWindow(display, screen), &mask, 1) != Success) {
-            return false;
+// Tries the sources in the chosen order; the one that opens is returned with its name. The two
+// Wayland protocols share one connection, so a compositor is asked only once for its globals.
+std::unique_ptr<ActivitySource> OpenChosenSource(const char* forced, const char* waylandDisplay,
+                                                 IdleState& state, IdleSource& chosen) {
+    std::unique_ptr<WaylandSource> wayland;
+    bool waylandTried = false;
+    std::unique_ptr<ActivitySource> opened;
+    chosen = ChooseIdleSource(forced, waylandDisplay, [&](IdleSource source) {
+        switch (source) {
+        case IdleSource::ExtIdleNotify:
+        case IdleSource::KdeIdle:
+            if (!waylandTried) {
+                waylandTried = true;
+                wayland = WaylandSource::Connect(state);
+            }
+            if (wayland != nullptr && wayland->Use(source)) {
+                opened = std::move(wayland);
+            }
+            break;
+        case IdleSource::GnomeIdleMonitor:
+            opened = OpenGnomeSource(state);
+            break;
+        case IdleSource::X11:
+            opened = OpenX11Source(state);
+            break;
+        case IdleSource::None:
+            break;
         }
-    }
-    XSync(display, False);
-    return true;
-}
-
-// Opens the connection and checks for XInput 2.2 (from 2.1 on, raw events arrive even while
-// another client holds a grab). Null when any of it is missing.
-Display* OpenObservedDisplay(std::atomic<bool>& lost, int& xiOpcode) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return nullptr;
-    }
-    InstallIoHandler(display, lost);
-    int firstEvent = 0;
-    int firstError = 0;
-    int major = 2;
-    int minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &xiOpcode, &firstEvent, &firstError) ||
-        XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1) ||
-        !SelectRawInput(display) || lost.load()) {
-        CloseObservedDisplay(display);
-        return nullptr;
-    }
-    return display;
+        return opened != nullptr;
+    });
+    return opened;
 }
 
 } // namespace
@@ -120,16 +64,26 @@ ActivityObserver::~ActivityObserver() {
 bool ActivityObserver::Start() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_thread.joinable()) {
-        if (!m_connectionClosed.load()) {
+        if (!m_finished.load()) {
             return true;
         }
-        StopLocked(); // the thread ended on its own (X server gone); begin afresh
+        StopLocked(); // the thread ended on its own (connection lost); begin afresh
+    }
+    // Read here, on the caller's thread: the program may change its environment later.
+    Environment environment;
+    if (const char* forced = getenv("DAYLEDGER_IDLE_SOURCE")) {
+        environment.forced = forced;
+        environment.forcedSet = true;
+    }
+    if (const char* display = getenv("WAYLAND_DISPLAY")) {
+        environment.waylandDisplay = display;
+        environment.waylandSet = true;
     }
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0) {
         return false;
     }
-    m_connectionClosed.store(false);
+    m_finished.store(false);
     std::promise<bool> ready;
     std::future<bool> started = ready.get_future();
 
@@ -140,7 +94,8 @@ bool ActivityObserver::Start() {
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
         // The promise moves into the thread, so it outlives its own set_value() for certain.
-        m_thread = std::thread([this, ready = std::move(ready)]() mutable { Run(std::move(ready)); });
+        m_thread = std::thread(
+            [this, environment, ready = std::move(ready)]() mutable { Run(environment, std::move(ready)); });
     } catch (const std::system_error&) {
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         close(m_wakeFd);
@@ -181,42 +136,36 @@ void ActivityObserver::StopLocked() {
     m_wakeFd = -1;
 }
 
-void ActivityObserver::Run(std::promise<bool> ready) {
-    int xiOpcode = 0;
-    Display* display = OpenObservedDisplay(m_connectionClosed, xiOpcode);
-    if (display == nullptr) {
+void ActivityObserver::Run(const Environment& environment, std::promise<bool> ready) {
+    const char* forced = ValueOrNull(environment.forced, environment.forcedSet);
+    if (forced != nullptr && !IsKnownIdleSourceName(forced)) {
+        std::fprintf(stderr, "libNimbrel: DAYLEDGER_IDLE_SOURCE=%s is none of x11, wayland, gnome; ignored\n",
+                     forced);
+    }
+    IdleSource chosen = IdleSource::None;
+    std::unique_ptr<ActivitySource> source = OpenChosenSource(
+        forced, ValueOrNull(environment.waylandDisplay, environment.waylandSet), m_state, chosen);
+    // The program's diagnostic channel for the library: one line per start of observation.
+    std::fprintf(stderr, "libNimbrel: idle source: %s\n", IdleSourceName(chosen));
+    if (source == nullptr) {
+        m_finished.store(true);
         ready.set_value(false);
         return;
     }
     ready.set_value(true); // from here on the connection is this thread's alone
 
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-    while (!m_connectionClosed.load()) {
-        // Xlib may already hold events read along with earlier replies; drain before blocking.
-        while (!m_connectionClosed.load() && XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (IsActivity(event, xiOpcode)) {
-                Stamp();
-            }
-        }
-        if (m_connectionClosed.load()) {
+    while (source->Prepare()) {
+        pollfd fds[2] = {source->PollRequest(), {m_wakeFd, POLLIN, 0}};
+        const int woken = poll(fds, 2, source->PollTimeoutMs());
+        if (woken < 0 && errno != EINTR) {
             break;
         }
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        const bool alive = source->Handle(woken > 0 ? fds[0].revents : 0);
+        if ((woken > 0 && fds[1].revents != 0) || !alive) {
             break;
-        }
-        if (fds[1].revents != 0) {
-            break;
-        }
-        if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (fds[0].revents & POLLIN) == 0) {
-            m_connectionClosed.store(true);
         }
     }
     // However the loop ended, observation is over; a later Start() must begin afresh.
-    m_connectionClosed.store(true);
-    CloseObservedDisplay(display);
+    m_finished.store(true);
+    source.reset();
 }

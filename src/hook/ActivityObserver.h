@@ -1,13 +1,15 @@
 #pragma once
-// Watches keyboard and mouse buttons of the whole X display on a thread of its own and keeps
-// the tick of the last such input. Pointer motion is deliberately not activity.
+// Watches the input of the whole desktop on a thread of its own and keeps what it learns in an
+// IdleState. Where the input comes from is chosen when the thread starts (IdleSourceChoice.h).
 
-#include "IdleClock.h"
+#include "IdleSourceChoice.h"
+#include "IdleState.h"
 
 #include <atomic>
 #include <cstdint>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class ActivityObserver {
@@ -17,22 +19,30 @@ public:
     ActivityObserver(const ActivityObserver&) = delete;
     ActivityObserver& operator=(const ActivityObserver&) = delete;
 
-    // Starts the thread (and with it the X connection) unless it already runs.
+    // Starts the thread (and with it the connection) unless it already runs.
     // True when observation runs afterwards.
     bool Start();
     // Stops the thread and closes the connection; true when there was something to stop.
     bool Stop();
 
-    void Stamp() { m_lastActivity.store(ReadTick(), std::memory_order_relaxed); }
-    uint32_t LastActivity() const { return m_lastActivity.load(std::memory_order_relaxed); }
+    // The idle clock counts from now.
+    void Restart() { m_state.Restart(ReadTick()); }
+    int32_t IdleTime() const { return m_state.IdleTime(ReadTick()); }
 
 private:
-    void Run(std::promise<bool> ready);
+    struct Environment {
+        std::string forced;
+        bool forcedSet = false;
+        std::string waylandDisplay;
+        bool waylandSet = false;
+    };
+
+    void Run(const Environment& environment, std::promise<bool> ready);
     void StopLocked();
 
     std::mutex m_mutex; // guards the thread and the wake-up descriptor (init, exit, unload)
     std::thread m_thread;
     int m_wakeFd = -1;
-    std::atomic<bool> m_connectionClosed{false};
-    std::atomic<uint32_t> m_lastActivity{0};
+    std::atomic<bool> m_finished{false};
+    IdleState m_state;
 };

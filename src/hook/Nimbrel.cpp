@@ -1,7 +1,6 @@
 #include "Nimbrel.h"
 
 #include "ActivityObserver.h"
-#include "IdleClock.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ extern "C" {
 
 int32_t NimbrelInit(void) {
     const bool running = g_observer.Start();
-    g_observer.Stamp(); // the idle clock counts from this call, whatever happened before
+    g_observer.Restart(); // the idle clock counts from this call, whatever happened before
     return running ? 1 : 0;
 }
 
@@ -24,7 +23,7 @@ int32_t NimbrelExit(void) {
 }
 
 int32_t NimbrelGetIdleTime(void) {
-    return IdleTimeBetween(g_observer.LastActivity(), ReadTick());
+    return g_observer.IdleTime();
 }
 
 } // extern "C"

@@ -1,4 +1,5 @@
-# The activity library must export exactly its three C functions and depend on nothing of ours.
+# The activity library must export exactly its three C functions and depend on nothing of ours:
+# only the C and C++ runtimes and the clients of the three desktop interfaces it listens to.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -21,7 +22,7 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
 foreach(entry IN LISTS needed)
-    if(NOT entry MATCHES "\\[(libX11|libXi|libstdc\\+\\+|libgcc_s|libm|libc|libpthread|ld-linux[^]]*)\\.so")
+    if(NOT entry MATCHES "\\[(libX11|libXi|libwayland-client|libsystemd|libstdc\\+\\+|libgcc_s|libm|libc|libpthread|ld-linux[^]]*)\\.so")
         message(FATAL_ERROR "unexpected dependency: ${entry}")
     endif()
 endforeach()
