@@ -134,6 +134,11 @@ int CDayledgerApp::Run(int& argc, char** argv) {
 
     m_hook.Load();
     m_commandLine.ParseCommandLine(arguments);
+    if (m_commandLine.LogEnabled()) {
+        const std::string source = m_hook.IdleSourceName();
+        m_commandLine.Log().WriteLog("\nIdle source: " + (source.empty() ? std::string("unknown") : source) +
+                                     "\n");
+    }
 
     auto window = std::make_unique<CDayledgerDlg>([this] { return m_hook.GetIdleTime(); });
     // A damaged store is found by the first access; tell it before anything else is asked.

@@ -39,6 +39,7 @@ bool CHookLibrary::Load(const std::vector<std::string>& candidates) {
     m_getIdleTime = nullptr;
     m_init = nullptr;
     m_exit = nullptr;
+    m_sourceName = nullptr;
     m_module = nullptr;
     m_file.clear();
     for (const std::string& file : candidates) {
@@ -60,7 +61,13 @@ bool CHookLibrary::Load(const std::vector<std::string>& candidates) {
         m_active = m_init() != 0;
     }
     m_exit = Bind(m_module, "NimbrelExit");
+    m_sourceName = reinterpret_cast<const char* (*)()>(dlsym(m_module, "NimbrelIdleSource"));
     return true;
+}
+
+std::string CHookLibrary::IdleSourceName() const {
+    const char* name = m_sourceName != nullptr ? m_sourceName() : nullptr;
+    return name != nullptr ? std::string(name) : std::string();
 }
 
 int32_t CHookLibrary::GetIdleTime() const {

@@ -30,6 +30,9 @@ public:
     bool HasInitEntry() const { return m_init != nullptr; }
     bool HasExitEntry() const { return m_exit != nullptr; }
     const std::string& LoadedFile() const { return m_file; }
+    // The input source the library chose at init, from its optional naming export; empty when
+    // the library does not name it.
+    std::string IdleSourceName() const;
 
 private:
     using EntryFn = int32_t (*)();
@@ -40,5 +43,6 @@ private:
     EntryFn m_getIdleTime = nullptr;
     EntryFn m_init = nullptr;
     EntryFn m_exit = nullptr;
+    const char* (*m_sourceName)() = nullptr;
     bool m_active = false;
 };

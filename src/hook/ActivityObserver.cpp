@@ -147,6 +147,7 @@ void ActivityObserver::Run(const Environment& environment, std::promise<bool> re
         forced, ValueOrNull(environment.waylandDisplay, environment.waylandSet), m_state, chosen);
     // The program's diagnostic channel for the library: one line per start of observation.
     std::fprintf(stderr, "libNimbrel: idle source: %s\n", IdleSourceName(chosen));
+    m_source.store(chosen); // before the promise, so the caller of Start() reads it
     if (source == nullptr) {
         m_finished.store(true);
         ready.set_value(false);

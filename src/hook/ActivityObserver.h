@@ -28,6 +28,8 @@ public:
     // The idle clock counts from now.
     void Restart() { m_state.Restart(ReadTick()); }
     int32_t IdleTime() const { return m_state.IdleTime(ReadTick()); }
+    // Where the input was heard from since the last Start(); None before it or when nothing opened.
+    IdleSource Source() const { return m_source.load(); }
 
 private:
     struct Environment {
@@ -44,5 +46,6 @@ private:
     std::thread m_thread;
     int m_wakeFd = -1;
     std::atomic<bool> m_finished{false};
+    std::atomic<IdleSource> m_source{IdleSource::None};
     IdleState m_state;
 };

@@ -26,4 +26,8 @@ int32_t NimbrelGetIdleTime(void) {
     return g_observer.IdleTime();
 }
 
+const char* NimbrelIdleSource(void) {
+    return IdleSourceName(g_observer.Source());
+}
+
 } // extern "C"

@@ -1,7 +1,8 @@
 #pragma once
 // Nimbrel, the activity library: it tells the program how long nobody has pressed a key or a
 // mouse button anywhere on the desktop. The program loads it by name and binds these three
-// C exports; nothing else crosses the boundary and nothing is allocated across it.
+// C exports; nothing else crosses the boundary and nothing is allocated across it. A fourth,
+// optional export only names the input source for the program's diagnostic log.
 
 #include <stdint.h>
 
@@ -27,6 +28,10 @@ NIMBREL_EXPORT int32_t NimbrelExit(void);
 // Callers read it as a signed number: after about 24.8 days it turns negative.
 NIMBREL_EXPORT int32_t NimbrelGetIdleTime(void);
 
+// Which input source the last NimbrelInit chose, for the diagnostic log: a static text such as
+// "x11 (XInput 2)" or "wayland (ext-idle-notify-v1)"; "none" when nothing could be opened.
+NIMBREL_EXPORT const char* NimbrelIdleSource(void);
+
 #ifdef __cplusplus
 }
 #endif
@@ -35,3 +40,4 @@ NIMBREL_EXPORT int32_t NimbrelGetIdleTime(void);
 typedef int32_t (*NimbrelInitFn)(void);
 typedef int32_t (*NimbrelExitFn)(void);
 typedef int32_t (*NimbrelGetIdleTimeFn)(void);
+typedef const char* (*NimbrelIdleSourceFn)(void);

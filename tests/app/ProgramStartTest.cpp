@@ -191,6 +191,7 @@ TEST(HookLibraryTest, ExportsAreBoundByTheFixedRules) {
         EXPECT_EQ(hook.IsActive(), c.active);
         EXPECT_EQ(hook.GetIdleTime(), c.idle);
         EXPECT_EQ(hook.HasExitEntry(), c.exitBound);
+        EXPECT_EQ(hook.IdleSourceName(), ""); // the naming export is optional
         EXPECT_EQ((FakeCalls(c.file) & 1) != 0, c.initCalled);
         hook.CallExit();
         EXPECT_EQ((FakeCalls(c.file) & 2) != 0, c.exitBound);
@@ -214,6 +215,9 @@ TEST(HookLibraryTest, RealLibraryBesideTheProgramIsFound) {
     if (!hook.IsActive()) {
         EXPECT_EQ(hook.GetIdleTime(), -1); // no X server to observe
     }
+    // The diagnostic log names what init chose, and "none" exactly when nothing observes.
+    EXPECT_FALSE(hook.IdleSourceName().empty());
+    EXPECT_EQ(hook.IdleSourceName() == "none", !hook.IsActive());
     hook.CallExit();
 }
 

@@ -1,4 +1,5 @@
-# The activity library must export exactly its three C functions and depend on nothing of ours:
+# The activity library must export exactly its three C functions (and the optional name of its
+# input source) and depend on nothing of ours:
 # only the C and C++ runtimes and the clients of the three desktop interfaces it listens to.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -11,7 +12,7 @@ foreach(line IN LISTS names)
     list(APPEND exported ${name})
 endforeach()
 list(SORT exported)
-set(expected NimbrelExit NimbrelGetIdleTime NimbrelInit)
+set(expected NimbrelExit NimbrelGetIdleTime NimbrelIdleSource NimbrelInit)
 if(NOT exported STREQUAL expected)
     message(FATAL_ERROR "exports are '${exported}', expected '${expected}'")
 endif()
