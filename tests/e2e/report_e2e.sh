@@ -70,8 +70,13 @@ untitled "Select folder for saving report" || fail "the folder browser did not t
 
 # The plans field fills the dialog's width at three quarters of its height
 # (140 + 60 / 2 of the template's 228 dialog units); a click puts the caret there.
+# The dialog takes input again only once the browser's modal loop has ended: a
+# shortcut it answers shows that, before the click that must move the caret.
+keys_to "$DIALOG" key alt+n
+sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT * 170 / 228)) click 1
+sleep 0.3
 xdotool type --delay 30 "Plan A"
 xdotool key Return
 xdotool type --delay 30 "Plan B"
