@@ -1,8 +1,13 @@
 #include "ProgramIcons.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include <QString>
+
+namespace {
+
+// The sizes the build rendered each icon in (src/dialogs/CMakeLists.txt).
+constexpr int kRenderedSizes[] = {DAYLEDGER_ICON_SIZES};
+
+} // namespace
 
 // Global namespace on purpose: Q_INIT_RESOURCE declares the initialiser where it is used.
 static void InitIconResources() {
@@ -16,29 +21,18 @@ static void InitIconResources() {
 
 QIcon LoadProgramIcon(int iconId) {
     InitIconResources();
-    const char* path = nullptr;
+    QString name;
     if (iconId == kProgramIconId) {
-        path = ":/icons/dayledger.svg";
+        name = QStringLiteral("dayledger");
     } else if (iconId == kSmallIconId) {
-        path = ":/icons/dayledger-small.svg";
+        name = QStringLiteral("dayledger-small");
     } else {
         return QIcon();
     }
-    // Rendered here rather than through the image plugins, so the icon does not
-    // depend on which plugins the machine has.
-    QSvgRenderer renderer{QString::fromLatin1(path)};
-    if (!renderer.isValid()) {
-        return QIcon();
-    }
+    // Pixmaps rendered at build time; each is read only when that size is drawn.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+    for (int size : kRenderedSizes) {
+        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
     }
     return icon;
 }
