@@ -114,11 +114,14 @@ void CDayledgerDlg::EnsureControls() {
         return;
     }
     m_built = true;
+    // Sizing the new controls would forget a maximised state given meanwhile.
+    const Qt::WindowStates state = windowState();
     setWindowIcon(LoadProgramIcon(kProgramIconId));
     BuildControls();
     ConnectControls();
     BuildMenu();
     ApplyTold();
+    setWindowState(state);
 }
 
 void CDayledgerDlg::ApplyTold() {
