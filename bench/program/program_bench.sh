@@ -5,7 +5,8 @@
 #   - time from process start to the tray icon being shown,
 #   - resident memory once settled (SETTLE_SECONDS after the icon),
 #   - CPU time and wakeups (voluntary context switches of all threads) per
-#     second over QUIET_SECONDS quietly in the tray, all copies at once,
+#     second over QUIET_SECONDS quietly in the tray, of the last run's pair
+#     (one copy of each, alone: more icons in the tray host wake every copy),
 # and prints the medians of both and their ratios against the targets.
 # Usage: bench/program/program_bench.sh <build dir>   (run by hand; needs xvfb-run, trayer)
 #   RUNS (7, at least 6), QUIET_SECONDS (120), SETTLE_SECONDS (3),
@@ -95,15 +96,20 @@ for run in $(seq 1 "$RUNS"); do
     for kind in program bare; do
         rss[$kind]+="$(rss_kb "${last[$kind]}") "
     done
+    if [ "$run" -lt "$RUNS" ]; then
+        stop_program "${last[program]}"
+        stop_program "${last[bare]}"
+    fi
 done
 
-# Every copy sits quietly in the tray at the same time.
+# The last pair sits quietly in the tray.
+pids[program]=${last[program]} pids[bare]=${last[bare]}
 declare -A cpu0 wake0
 for pid in ${pids[program]} ${pids[bare]}; do
     cpu0[$pid]=$(cpu_ns "$pid") wake0[$pid]=$(wakeups "$pid")
 done
-# Where the program's wakeups come from: per thread of its first copy.
-first=$(echo ${pids[program]} | awk '{ print $1 }')
+# Where the program's wakeups come from: per thread.
+first=${pids[program]}
 declare -A threadWake0
 for task in /proc/"$first"/task/*; do
     threadWake0[$task]=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")
@@ -133,7 +139,7 @@ m() { printf '%s\n' $1 | median; }
 report() {
     printf '%-28s program %10s   bare %10s   (all: %s| %s)\n' "$1" "$(m "$2")" "$(m "$3")" "$2" "$3"
 }
-echo "$RUNS runs each, quiet window ${QUIET_SECONDS} s, medians:"
+echo "$RUNS runs each (medians), quiet window ${QUIET_SECONDS} s of one copy each:"
 report "start to tray icon (ms)" "${tray[program]}" "${tray[bare]}"
 report "resident memory (kB)" "${rss[program]}" "${rss[bare]}"
 report "quiet CPU (% of a core)" "${cpu[program]}" "${cpu[bare]}"
