@@ -125,6 +125,10 @@ for kind in program bare; do
             'BEGIN { printf "%.3f", (b - a) / s }') "
     done
 done
+# A box or the window would make the figures those of a program in use.
+if xdotool search --onlyvisible --name '^Dayledger$' >/dev/null 2>&1; then
+    echo "warning: the program showed a window during the quiet window"
+fi
 echo "wakeups per second by thread of one copy of the program:"
 for task in /proc/"$first"/task/*; do
     now=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")

@@ -23,7 +23,6 @@ constexpr char kFolderSuffix[] = ".instance";
 constexpr char kLockName[] = "lock";
 constexpr char kSocketName[] = "socket";
 constexpr int kRetryMs = 100;
-constexpr int kConnectWaitMs = 500;
 constexpr int kSendWaitMs = 1000;
 // Later copies arrive one at a time; more than this at once is not one of them.
 constexpr size_t kMaxPeers = 16;
@@ -228,14 +227,8 @@ bool CSingleInstance::SendShow() const {
     if (fd < 0) {
         return false;
     }
-    bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!connected && (errno == EAGAIN || errno == EINPROGRESS)) {
-        // The running copy's queue is full: it gets a moment to take us.
-        int error = 0;
-        socklen_t size = sizeof error;
-        connected = WaitFor(fd, POLLOUT, kConnectWaitMs) &&
-                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
-    }
+    // Nobody listening, or a queue full of others (EAGAIN): Acquire tries again.
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     size_t sent = 0;
     const size_t length = sizeof kShowRequest - 1;
     while (connected && sent < length) {
