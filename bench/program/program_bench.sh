@@ -2,7 +2,8 @@
 # Measures the real program against a bare Qt tray program (bench_bare_tray)
 # on a virtual X server with a tray host, both started from the same warm
 # cache, interleaved run by run:
-#   - time from process start to the tray icon being shown,
+#   - time from process start to the tray icon being shown (and the age of
+#     the process then, which leaves out the start of the process itself),
 #   - resident memory once settled (SETTLE_SECONDS after the icon),
 #   - CPU time and wakeups (voluntary context switches of all threads) per
 #     second over QUIET_SECONDS quietly in the tray, of the last run's pair
@@ -72,9 +73,9 @@ rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'; }
 
-declare -A tray rss pids last
+declare -A tray age rss pids last
 for kind in program bare; do
-    tray[$kind]="" rss[$kind]="" pids[$kind]=""
+    tray[$kind]="" age[$kind]="" rss[$kind]="" pids[$kind]=""
 done
 for run in $(seq 1 "$RUNS"); do
     # Each copy of the program has a store of its own (one copy per store).
@@ -84,11 +85,12 @@ for run in $(seq 1 "$RUNS"); do
     [ $((run % 2)) -eq 0 ] && order="bare program"
     for kind in $order; do
         if [ "$kind" = program ]; then
-            read -r pid ms _ <<<"$(DAYLEDGER_STORE=$WORK/store-$run.sqlite3 start_traced "program-$run" "$PROGRAM")"
+            read -r pid ms exec_ms <<<"$(DAYLEDGER_STORE=$WORK/store-$run.sqlite3 start_traced "program-$run" "$PROGRAM")"
         else
-            read -r pid ms _ <<<"$(start_traced "bare-$run" "$BUILD/bin/bench_bare_tray")"
+            read -r pid ms exec_ms <<<"$(start_traced "bare-$run" "$BUILD/bin/bench_bare_tray")"
         fi
         tray[$kind]+="$ms "
+        age[$kind]+="$exec_ms "
         pids[$kind]+="$pid "
         last[$kind]=$pid
     done
@@ -145,6 +147,7 @@ report() {
 }
 echo "$RUNS runs each (medians), quiet window ${QUIET_SECONDS} s of one copy each:"
 report "start to tray icon (ms)" "${tray[program]}" "${tray[bare]}"
+report "process age at the icon (ms)" "${age[program]}" "${age[bare]}"
 report "resident memory (kB)" "${rss[program]}" "${rss[bare]}"
 report "quiet CPU (% of a core)" "${cpu[program]}" "${cpu[bare]}"
 report "quiet wakeups (per s)" "${wake[program]}" "${wake[bare]}"
