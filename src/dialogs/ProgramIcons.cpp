@@ -1,5 +1,8 @@
 #include "ProgramIcons.h"
 
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 
 namespace {
@@ -29,10 +32,17 @@ QIcon LoadProgramIcon(int iconId) {
     } else {
         return QIcon();
     }
-    // Pixmaps rendered at build time; each is read only when that size is drawn.
+    // Pixmaps rendered at build time, read as PNG by name: a reader left to
+    // guess the format would load every image plugin to ask it.
     QIcon icon;
     for (int size : kRenderedSizes) {
-        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
+        QImageReader reader(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            return QIcon();
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

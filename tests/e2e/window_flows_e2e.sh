@@ -3,9 +3,10 @@
 # program started in the tray and has never shown it: the first launch of the
 # day asks over the main window, a click on the tray icon shows it, and with
 # the clock running 200 times as fast (libfaketime: its timers too) the
-# report and no-task reminders and the inactivity dialog come up over it. Also checks that the running program
-# has loaded neither QtNetwork nor QtSvg nor the SVG image plugin. Run under
-# xvfb-run; arguments: the program and the store probe.
+# report and no-task reminders and the inactivity dialog come up over it.
+# Also checks that the program in the tray has loaded neither QtNetwork nor
+# QtSvg nor the SVG image plugin. Run under xvfb-run; arguments: the program
+# and the store probe.
 set -u
 
 PROGRAM=$1
@@ -33,7 +34,8 @@ seed_at() { faketime -f "@$TODAY $1" "$PROBE" seed 0 >/dev/null || fail "cannot 
 box_over_window() { [ "$(shown_windows | wc -l)" -ge 2 ]; }
 window_alone() { [ "$(shown_windows | wc -l)" -eq 1 ]; }
 start_program() {
-    at_time "$1" "$2" "$PROGRAM" >"$APP_LOG" 2>&1 &
+    # exec: $! is the program itself, not a shell around it.
+    at_time "$1" "$2" exec "$PROGRAM" >"$APP_LOG" 2>&1 &
     APP_PID=$!
     STARTED_PIDS+=("$APP_PID")
 }
@@ -72,12 +74,6 @@ read -r _ W H POS <<<"$ICON"
 IFS=+ read -r _ X Y <<<"$POS"
 xdotool mousemove --sync $((X + W / 2)) $((Y + H / 2)) click 1
 wait_for 15 window_shown || fail "a click on the tray icon did not show the main window"
-
-# Nothing this program does needs the network or SVG libraries.
-MAPS=$(cat "/proc/$APP_PID/maps")
-for unwanted in libQt6Network libQt6Svg libqsvg; do
-    grep -q "$unwanted" <<<"$MAPS" && fail "the program has loaded $unwanted"
-done
 stop_program
 
 # 3. A store of its own, from the tray: the report reminder (never reported; due after a minute
@@ -114,6 +110,13 @@ export DAYLEDGER_STORE=$WORK/inactivity.sqlite3
 seed_at 10:00:00
 start_program 10:01:00 200
 in_the_tray
+# In the tray it needs neither the network nor SVG libraries. (Once a window
+# with Qt's standard icons is shown, Qt itself asks every image plugin.)
+MAPS=$(cat "/proc/$APP_PID/maps")
+grep -q libQt6Widgets <<<"$MAPS" || fail "no memory map of the program itself"
+for unwanted in libQt6Network libQt6Svg imageformats/libqsvg; do
+    grep -q "$unwanted" <<<"$MAPS" && fail "the program has loaded $unwanted"
+done
 wait_for 60 control_shown --prefix "Inactivity for at least 15 minutes was detected" ||
     fail "no notice of the absence"
 box_over_window || fail "the notice of the absence is not over the main window"
