@@ -3,10 +3,9 @@
 
 # What the program loads at run time without linking it, so the dependencies
 # computed from the binaries cannot name it: the Qt texts of the Russian
-# interface and the Qt SVG image plugin that draws the icons.
+# interface. (The icons are pixmaps made at build time: no SVG plugin.)
 set(DAYLEDGER_RUNTIME_DEPENDS
     qt6-translations-l10n
-    libqt6svg6
 )
 
 set(DAYLEDGER_PACKAGE_MAINTAINER "Dayledger developers <dayledger@ambermoor.example>"

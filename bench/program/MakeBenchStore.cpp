@@ -1,6 +1,7 @@
 // Writes the ten-year store the program is measured with: 2500 days of 20
-// entries each, 50 user tasks, and a current time of today (so the program
-// starts quietly in the tray, as on any later start of a working day).
+// entries each, 50 user tasks, a current time of today and a report of today
+// (so the program starts and stays quietly in the tray, as on any later start
+// of a working day).
 #include "TenYearStore.h"
 
 #include <cstdio>
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     todayLog.resize(4);
     SaveTodayLog(todayLog, false, true, false);
     SaveCurTime(false, true);
+    // A report written today: no reminder box comes up while the program is measured in the tray.
+    SaveReportTime(true);
     CloseStore();
     std::printf("%s: %d days x %d entries, %d tasks\n", argv[1], kHistoryDays, kEntriesPerDay,
                 kCatalogueTasks);

@@ -81,13 +81,18 @@ constexpr int32_t kShowNormal = 1;
 constexpr int32_t kShowMinimized = 2;
 constexpr int32_t kShowMaximized = 3;
 
+QDate LocalDay(TimeValue time) {
+    CalendarFields fields;
+    GetLocalFields(time, fields);
+    return QDate(fields.year, fields.month, fields.day);
+}
+
 } // namespace
 
 CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs* dialogs, QWidget* parent)
     : CTemplateDialog(parent), m_idleQuery(std::move(idleQuery)) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(LoadProgramIcon(kProgramIconId));
     if (boxes == nullptr) {
         m_qtBoxes = std::make_unique<QtMessageBoxes>(this);
         boxes = m_qtBoxes.get();
@@ -104,13 +109,62 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs
         *boxes);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
-    BuildControls();
-    ConnectControls();
 }
 
 CDayledgerDlg::~CDayledgerDlg() {
     m_timer.stop();
     m_tray.reset();
+}
+
+void CDayledgerDlg::EnsureControls() {
+    if (m_built) {
+        return;
+    }
+    m_built = true;
+    // Sizing the new controls would forget a maximised state given meanwhile.
+    const Qt::WindowStates state = windowState();
+    setWindowIcon(LoadProgramIcon(kProgramIconId));
+    BuildControls();
+    ConnectControls();
+    BuildMenu();
+    ApplyTold();
+    setWindowState(state);
+}
+
+void CDayledgerDlg::ApplyTold() {
+    Told told = std::move(m_told);
+    m_told = Told{};
+    // The size and place first: the column widths and the list follow the window.
+    if (told.placement) {
+        ApplyPlacement(*told.placement, told.showCmd);
+    }
+    if (told.columnWidths) {
+        SetColumnWidths(*told.columnWidths);
+    }
+    if (told.dayTexts) {
+        ShowDaySelector(*told.dayTexts, told.daySelected);
+    }
+    if (told.taskCombo) {
+        ShowTaskCombo(*told.taskCombo);
+    }
+    if (told.workList) {
+        ShowWorkList(*told.workList);
+    }
+    for (int row : told.selectedRows) {
+        SelectRow(row);
+    }
+    if (told.totals) {
+        ShowTotals(*told.totals);
+    }
+    if (told.controls) {
+        EnableControls(*told.controls);
+    }
+    if (m_pickerTime != 0) {
+        SetPickerDate(m_pickerTime);
+    }
+    if (told.focusTaskCombo) {
+        FocusTaskCombo();
+    }
 }
 
 void CDayledgerDlg::BuildControls() {
@@ -150,7 +204,7 @@ void CDayledgerDlg::BuildControls() {
     }
     // Greyed out until the state says which commands there are.
     for (const int id : {kIdcMainTasks, kIdcMainEdit}) {
-        if (QPushButton* button = Button(id)) {
+        if (QPushButton* button = FindButton(id)) {
             button->setEnabled(false);
         }
     }
@@ -227,24 +281,24 @@ void CDayledgerDlg::ConnectControls() {
             }
         });
     }
-    if (QPushButton* select = Button(kIdcMainSelect)) {
+    if (QPushButton* select = FindButton(kIdcMainSelect)) {
         connect(select, &QPushButton::clicked, this, [this] {
             m_state->OnSelectButton(m_taskCombo != nullptr ? m_taskCombo->currentIndex() : -1);
         });
     }
-    if (QPushButton* edit = Button(kIdcMainEdit)) {
+    if (QPushButton* edit = FindButton(kIdcMainEdit)) {
         connect(edit, &QPushButton::clicked, this, [this] { m_state->OnEdit(); });
     }
-    if (QPushButton* tasks = Button(kIdcMainTasks)) {
+    if (QPushButton* tasks = FindButton(kIdcMainTasks)) {
         connect(tasks, &QPushButton::clicked, this, [this] { m_state->OnTaskList(); });
     }
-    if (QPushButton* remove = Button(kIdcMainRemove)) {
+    if (QPushButton* remove = FindButton(kIdcMainRemove)) {
         connect(remove, &QPushButton::clicked, this, [this] { m_state->OnRemove(); });
     }
-    if (QPushButton* copy = Button(kIdcMainCopy)) {
+    if (QPushButton* copy = FindButton(kIdcMainCopy)) {
         connect(copy, &QPushButton::clicked, this, [this] { m_state->OnCopy(); });
     }
-    if (QPushButton* close = Button(kIdOk)) {
+    if (QPushButton* close = FindButton(kIdOk)) {
         connect(close, &QPushButton::clicked, this, [this] { m_state->OnCloseRequested(); });
     }
     if (m_workList != nullptr) {
@@ -264,12 +318,51 @@ void CDayledgerDlg::Initialise(const StartOptions& options) {
         return; // ended (a signal) before it started: nothing was loaded, nothing is saved
     }
     m_traceStartup = StartupTrace::Enabled();
-    BuildMenu();
     m_state->Initialise(options);
 }
 
-QPushButton* CDayledgerDlg::Button(int id) const {
+QPushButton* CDayledgerDlg::FindButton(int id) const {
     return FindControl<QPushButton>(id);
+}
+
+QComboBox* CDayledgerDlg::DaySelector() {
+    EnsureControls();
+    return m_daySelector;
+}
+
+QDateEdit* CDayledgerDlg::DatePicker() {
+    EnsureControls();
+    return m_picker;
+}
+
+QLineEdit* CDayledgerDlg::TotalsLine() {
+    EnsureControls();
+    return m_totals;
+}
+
+QComboBox* CDayledgerDlg::TaskCombo() {
+    EnsureControls();
+    return m_taskCombo;
+}
+
+QPushButton* CDayledgerDlg::Button(int id) {
+    EnsureControls();
+    return FindButton(id);
+}
+
+QTreeWidget* CDayledgerDlg::WorkList() {
+    EnsureControls();
+    return m_workList;
+}
+
+QAction* CDayledgerDlg::LanguageAction(bool english) {
+    EnsureControls();
+    return english ? m_englishAction : m_russianAction;
+}
+
+QAction* CDayledgerDlg::AutostartAction() {
+    EnsureControls();
+    return m_autostartAction;
 }
 
 void CDayledgerDlg::Queue(std::function<void()> call) {
@@ -407,6 +500,11 @@ void CDayledgerDlg::changeEvent(QEvent* event) {
 // IMainView.
 
 void CDayledgerDlg::ShowDaySelector(const std::array<std::string, 4>& texts, int selected) {
+    if (!m_built) {
+        m_told.dayTexts = texts;
+        m_told.daySelected = selected;
+        return;
+    }
     if (m_daySelector == nullptr) {
         return;
     }
@@ -419,13 +517,19 @@ void CDayledgerDlg::ShowDaySelector(const std::array<std::string, 4>& texts, int
 }
 
 void CDayledgerDlg::SetDaySelectorChoice(int selected) {
-    if (m_daySelector != nullptr) {
+    if (!m_built) {
+        m_told.daySelected = selected;
+    } else if (m_daySelector != nullptr) {
         const QSignalBlocker blocker(m_daySelector);
         m_daySelector->setCurrentIndex(selected);
     }
 }
 
 void CDayledgerDlg::ShowTaskCombo(const TaskListItems& items) {
+    if (!m_built) {
+        m_told.taskCombo = items;
+        return;
+    }
     if (m_taskCombo == nullptr) {
         return;
     }
@@ -438,6 +542,11 @@ void CDayledgerDlg::ShowTaskCombo(const TaskListItems& items) {
 }
 
 void CDayledgerDlg::ShowWorkList(const std::vector<WorkLogRow>& rows) {
+    if (!m_built) {
+        m_told.workList = rows;
+        m_told.selectedRows.clear();
+        return;
+    }
     if (m_workList == nullptr) {
         return;
     }
@@ -457,6 +566,13 @@ void CDayledgerDlg::ShowWorkList(const std::vector<WorkLogRow>& rows) {
 }
 
 void CDayledgerDlg::SetWorkListCell(int row, int column, const std::string& text) {
+    if (!m_built) {
+        if (m_told.workList && row >= 0 && row < static_cast<int>(m_told.workList->size()) && column >= 0 &&
+            column < static_cast<int>(WorkLogRow{}.size())) {
+            (*m_told.workList)[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
+        }
+        return;
+    }
     if (m_workList == nullptr) {
         return;
     }
@@ -466,30 +582,40 @@ void CDayledgerDlg::SetWorkListCell(int row, int column, const std::string& text
 }
 
 void CDayledgerDlg::ShowTotals(const std::string& text) {
-    if (m_totals != nullptr) {
+    if (!m_built) {
+        m_told.totals = text;
+    } else if (m_totals != nullptr) {
         m_totals->setText(ToQString(text));
     }
 }
 
 void CDayledgerDlg::EnableControls(const ControlStates& states) {
+    UpdateTrayCommands(states);
+    if (!m_built) {
+        m_told.controls = states;
+        return;
+    }
     if (m_taskCombo != nullptr) {
         m_taskCombo->setEnabled(states.taskCombo);
     }
-    if (QPushButton* select = Button(kIdcMainSelect)) {
+    if (QPushButton* select = FindButton(kIdcMainSelect)) {
         select->setEnabled(states.select);
     }
-    if (QPushButton* tasks = Button(kIdcMainTasks)) {
+    if (QPushButton* tasks = FindButton(kIdcMainTasks)) {
         tasks->setEnabled(states.tasks);
     }
-    if (QPushButton* edit = Button(kIdcMainEdit)) {
+    if (QPushButton* edit = FindButton(kIdcMainEdit)) {
         edit->setEnabled(states.edit);
     }
-    if (QPushButton* remove = Button(kIdcMainRemove)) {
+    if (QPushButton* remove = FindButton(kIdcMainRemove)) {
         remove->setEnabled(states.remove);
     }
     if (m_picker != nullptr) {
         m_picker->setEnabled(states.picker);
     }
+}
+
+void CDayledgerDlg::UpdateTrayCommands(const ControlStates& states) {
     m_trayDisabled.clear();
     if (!states.report) {
         m_trayDisabled.insert(kIdmReport);
@@ -503,6 +629,9 @@ void CDayledgerDlg::EnableControls(const ControlStates& states) {
 }
 
 std::vector<int> CDayledgerDlg::SelectedRows() const {
+    if (!m_built) {
+        return m_told.selectedRows;
+    }
     std::vector<int> rows;
     if (m_workList == nullptr) {
         return rows;
@@ -516,10 +645,22 @@ std::vector<int> CDayledgerDlg::SelectedRows() const {
 }
 
 int CDayledgerDlg::RowCount() const {
+    if (!m_built) {
+        return m_told.workList ? static_cast<int>(m_told.workList->size()) : 0;
+    }
     return m_workList != nullptr ? m_workList->topLevelItemCount() : 0;
 }
 
 void CDayledgerDlg::SelectRow(int row) {
+    if (!m_built) {
+        // Exactly this row, as the list would select it.
+        m_told.selectedRows.clear();
+        if (row >= 0 && row < RowCount()) {
+            m_told.selectedRows.push_back(row);
+            m_told.focusTaskCombo = false;
+        }
+        return;
+    }
     if (m_workList == nullptr) {
         return;
     }
@@ -536,7 +677,8 @@ void CDayledgerDlg::SelectRow(int row) {
 TimeValue CDayledgerDlg::PickerDate() const {
     // The picked date at the time of day the picker was last set to, as the
     // date-time value of a date picker has it.
-    const QDate date = m_picker != nullptr ? m_picker->date() : QDate::currentDate();
+    const QDate date =
+        m_picker != nullptr ? m_picker->date() : LocalDay(m_pickerTime != 0 ? m_pickerTime : Now());
     CalendarFields base;
     GetLocalFields(m_pickerTime != 0 ? m_pickerTime : Now(), base);
     return MakeTimeValue(date.year(), date.month(), date.day(), base.hour, base.minute, base.second);
@@ -544,9 +686,7 @@ TimeValue CDayledgerDlg::PickerDate() const {
 
 void CDayledgerDlg::SetPickerDate(TimeValue date) {
     m_pickerTime = date;
-    CalendarFields fields;
-    GetLocalFields(date, fields);
-    const QDate day(fields.year, fields.month, fields.day);
+    const QDate day = LocalDay(date);
     m_lastPickedDay = day.toJulianDay();
     if (m_picker != nullptr) {
         const QSignalBlocker blocker(m_picker);
@@ -555,13 +695,16 @@ void CDayledgerDlg::SetPickerDate(TimeValue date) {
 }
 
 void CDayledgerDlg::FocusTaskCombo() {
-    if (m_taskCombo != nullptr) {
+    if (!m_built) {
+        m_told.focusTaskCombo = true;
+    } else if (m_taskCombo != nullptr) {
         m_taskCombo->setFocus();
     }
 }
 
 void CDayledgerDlg::SetWindowVisible(bool visible) {
     if (visible) {
+        EnsureControls();
         if (isMinimized()) {
             setWindowState(windowState() & ~Qt::WindowMinimized);
         }
@@ -579,16 +722,27 @@ void CDayledgerDlg::BringToFront() {
 
 void CDayledgerDlg::RestoreWindow() {
     // Out of the tray or the taskbar, but a maximised window stays maximised.
+    EnsureControls();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
 }
 
 void CDayledgerDlg::ShowMaximized() {
+    if (!m_built) {
+        // Kept for the first showing; the start decides at once whether that is now.
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
     showMaximized();
 }
 
 void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
-    rect = ToStoredRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
+    if (!m_built) {
+        // Never shown: the place it was given, or none at all.
+        rect = m_told.placement.value_or(StoredRect{});
+    } else {
+        rect = ToStoredRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
+    }
     if (isMaximized()) {
         showCmd = kShowMaximized;
     } else if (isMinimized() || !isVisible()) {
@@ -599,6 +753,14 @@ void CDayledgerDlg::GetPlacement(StoredRect& rect, int32_t& showCmd) const {
 }
 
 void CDayledgerDlg::ApplyPlacement(const StoredRect& rect, int32_t showCmd) {
+    if (!m_built) {
+        m_told.placement = rect;
+        m_told.showCmd = showCmd;
+        if (showCmd == kShowMaximized) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+        return;
+    }
     // The layout's minimum size first: once it grew a maximised window's
     // normal rectangle, Qt would forget that rectangle and the full save would
     // store none.
@@ -616,6 +778,9 @@ void CDayledgerDlg::ApplyPlacement(const StoredRect& rect, int32_t showCmd) {
 }
 
 std::array<int32_t, 5> CDayledgerDlg::ColumnWidths() const {
+    if (!m_built) {
+        return m_told.columnWidths.value_or(std::array<int32_t, 5>{});
+    }
     std::array<int32_t, 5> widths{};
     for (int i = 0; i < 5 && m_workList != nullptr; ++i) {
         widths[static_cast<size_t>(i)] = m_workList->header()->sectionSize(i);
@@ -624,6 +789,10 @@ std::array<int32_t, 5> CDayledgerDlg::ColumnWidths() const {
 }
 
 void CDayledgerDlg::SetColumnWidths(const std::array<int32_t, 5>& widths) {
+    if (!m_built) {
+        m_told.columnWidths = widths;
+        return;
+    }
     for (int i = 0; i < 5 && m_workList != nullptr; ++i) {
         m_workList->setColumnWidth(i, widths[static_cast<size_t>(i)]);
     }

@@ -2,6 +2,10 @@
 // The main window: dialog 101 with the day view, its menu and the tray icon.
 // It only translates: control events go to CDayledgerState, and what the
 // state wants shown arrives through IMainView.
+//
+// Most runs spend the day in the tray, so the controls are built the first
+// time the window is shown; until then the window keeps what it was told and
+// hands it to the controls when they are built.
 
 #include "AutostartCommand.h"
 #include "DayledgerState.h"
@@ -15,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 class CAboutDlg;
@@ -54,15 +59,19 @@ public:
     // Logout, shutdown or a termination signal: the full save, then the run ends.
     void OnEndSession();
 
-    // Controls, for the program's own tests.
-    QComboBox* DaySelector() const { return m_daySelector; }
-    QDateEdit* DatePicker() const { return m_picker; }
-    QLineEdit* TotalsLine() const { return m_totals; }
-    QComboBox* TaskCombo() const { return m_taskCombo; }
-    QPushButton* Button(int id) const;
-    QTreeWidget* WorkList() const { return m_workList; }
-    QAction* LanguageAction(bool english) const { return english ? m_englishAction : m_russianAction; }
-    QAction* AutostartAction() const { return m_autostartAction; }
+    // Builds the controls unless they are there (the first showing does it).
+    void EnsureControls();
+    bool HasControls() const { return m_built; }
+
+    // Controls, for the program's own tests: asking for one builds them.
+    QComboBox* DaySelector();
+    QDateEdit* DatePicker();
+    QLineEdit* TotalsLine();
+    QComboBox* TaskCombo();
+    QPushButton* Button(int id);
+    QTreeWidget* WorkList();
+    QAction* LanguageAction(bool english);
+    QAction* AutostartAction();
     CSystemTray* Tray() const { return m_tray.get(); }
     QTimer& Timer() { return m_timer; }
 
@@ -114,12 +123,31 @@ private:
     void BuildMenu();
     void AddAutostartItem(QMenu* menu);
     void ConnectControls();
+    // Hands what the window was told before it had controls to them.
+    void ApplyTold();
+    QPushButton* FindButton(int id) const;
+    void UpdateTrayCommands(const ControlStates& states);
     void OnTick();
     void OnTrayCommand(int command);
     void OnWorkListContextMenu(const QPoint& pos);
     void OnPickerClosed();
     // Runs `call` after the current event, unless the run has ended by then.
     void Queue(std::function<void()> call);
+
+    // What the state told the window while it had no controls.
+    struct Told {
+        std::optional<std::array<std::string, 4>> dayTexts;
+        int daySelected = -1;
+        std::optional<TaskListItems> taskCombo;
+        std::optional<std::vector<WorkLogRow>> workList;
+        std::vector<int> selectedRows;
+        std::optional<std::string> totals;
+        std::optional<ControlStates> controls;
+        std::optional<std::array<int32_t, 5>> columnWidths;
+        std::optional<StoredRect> placement;
+        int32_t showCmd = 0;
+        bool focusTaskCombo = false;
+    };
 
     std::unique_ptr<QtMessageBoxes> m_qtBoxes;
     std::unique_ptr<QtDialogs> m_qtDialogs;
@@ -144,6 +172,8 @@ private:
     TimeValue m_pickerTime = 0; // time of day the picker's date carries
     qint64 m_lastPickedDay = 0; // the picker's date when it was last handled
     int m_ownStateChanges = 0;  // window state changes made by us, not the user
+    Told m_told;
+    bool m_built = false;
     bool m_ended = false;
     bool m_runFinished = false;
     bool m_traceStartup = false;

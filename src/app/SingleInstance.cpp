@@ -2,15 +2,16 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,11 +23,38 @@ constexpr char kFolderSuffix[] = ".instance";
 constexpr char kLockName[] = "lock";
 constexpr char kSocketName[] = "socket";
 constexpr int kRetryMs = 100;
+constexpr int kSendWaitMs = 1000;
+// Later copies arrive one at a time; more than this at once is not one of them.
+constexpr size_t kMaxPeers = 16;
+// The only request is a short line: a peer that sends more without a line end is dropped.
+constexpr qsizetype kMaxLine = 64;
 // As the kernel allows when following links.
 constexpr int kMaxLinkHops = 40;
 
 std::string ErrnoText(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
+}
+
+// An AF_UNIX address for `path`; false when it does not fit.
+bool SocketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray encoded = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (encoded.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) {
+        return false;
+    }
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
+    return true;
+}
+
+// Waits until `fd` is ready for `events`; false on timeout or error.
+bool WaitFor(int fd, short events, int timeoutMs) {
+    pollfd entry{fd, events, 0};
+    int result = 0;
+    do {
+        result = ::poll(&entry, 1, timeoutMs);
+    } while (result < 0 && errno == EINTR);
+    return result > 0 && (entry.revents & events) != 0;
 }
 
 // Creates the missing folders above `folder` the way the store does (0700).
@@ -171,47 +199,137 @@ bool CSingleInstance::TryLock() {
 bool CSingleInstance::Listen() {
     // Holding the lock, a socket left behind belongs to a copy that died.
     ::unlinkat(m_folderFd, kSocketName, 0);
-    m_server = std::make_unique<QLocalServer>();
-    if (!m_server->listen(SocketPath())) {
-        m_server.reset();
+    sockaddr_un address{};
+    if (!SocketAddress(SocketPath(), address)) {
         return false;
     }
-    connect(m_server.get(), &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, static_cast<int>(kMaxPeers)) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_listenFd = fd;
+    m_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listenNotifier, &QSocketNotifier::activated, this, &CSingleInstance::OnNewConnection);
     return true;
 }
 
 bool CSingleInstance::SendShow() const {
-    QLocalSocket socket;
-    socket.connectToServer(SocketPath());
-    if (!socket.waitForConnected(500)) {
+    sockaddr_un address{};
+    if (!SocketAddress(SocketPath(), address)) {
         return false;
     }
-    socket.write(kShowRequest);
-    const bool sent = socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return sent;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    // Nobody listening, or a queue full of others (EAGAIN): Acquire tries again.
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    size_t sent = 0;
+    const size_t length = sizeof kShowRequest - 1;
+    while (connected && sent < length) {
+        const ssize_t written = ::send(fd, kShowRequest + sent, length - sent, MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, kSendWaitMs)) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    ::close(fd);
+    return sent == length;
 }
 
 void CSingleInstance::OnNewConnection() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto readRequests = [this, socket] {
-            while (socket->canReadLine()) {
-                if (socket->readLine() == kShowRequest && m_onShow) {
-                    m_onShow();
-                }
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
             }
-        };
-        connect(socket, &QLocalSocket::readyRead, this, readRequests);
+            return; // EAGAIN: all taken; anything else: nothing we can do for that peer
+        }
+        if (m_peers.size() >= kMaxPeers) {
+            ::close(fd);
+            continue;
+        }
+        Peer& peer = m_peers[fd];
+        peer.notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(peer.notifier, &QSocketNotifier::activated, this, [this, fd] { OnPeerReadable(fd); });
         // The request may have arrived with the connection itself.
-        readRequests();
+        OnPeerReadable(fd);
     }
 }
 
+void CSingleInstance::OnPeerReadable(int fd) {
+    const auto found = m_peers.find(fd);
+    if (found == m_peers.end()) {
+        return;
+    }
+    QByteArray& pending = found->second.pending;
+    int shows = 0;
+    bool done = false;
+    for (;;) {
+        char buffer[256];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            // Closed or broken; EAGAIN: all read for now.
+            done = got == 0 || errno != EAGAIN;
+            break;
+        }
+        pending.append(buffer, got);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            if (pending.first(end + 1) == kShowRequest) {
+                ++shows;
+            }
+            pending.remove(0, end + 1);
+        }
+        if (pending.size() > kMaxLine) {
+            done = true;
+            break;
+        }
+    }
+    if (done) {
+        ClosePeer(fd);
+    }
+    // Last: showing the window may run an event loop of its own, which may
+    // take further connections and requests meanwhile.
+    for (int i = 0; i < shows && m_onShow; ++i) {
+        m_onShow();
+    }
+}
+
+void CSingleInstance::ClosePeer(int fd) {
+    const auto found = m_peers.find(fd);
+    if (found == m_peers.end()) {
+        return;
+    }
+    // Its notifier may be the one whose signal is being handled right now.
+    found->second.notifier->setEnabled(false);
+    found->second.notifier->deleteLater();
+    m_peers.erase(found);
+    ::close(fd);
+}
+
 void CSingleInstance::Release() {
-    if (m_server) {
-        m_server->close();
-        m_server.reset();
+    while (!m_peers.empty()) {
+        ClosePeer(m_peers.begin()->first);
+    }
+    if (m_listenFd >= 0) {
+        delete m_listenNotifier;
+        m_listenNotifier = nullptr;
+        ::close(m_listenFd);
+        m_listenFd = -1;
         ::unlinkat(m_folderFd, kSocketName, 0);
     }
     if (m_lockFd >= 0) {

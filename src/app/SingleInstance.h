@@ -1,20 +1,23 @@
 #pragma once
 // One running copy per store: the copy that holds the lock file listens on a
-// local socket; a later copy asks it to show its main window and ends. Two
+// Unix socket watched by the event loop; a later copy asks it to show its
+// main window and ends. Two
 // copies would otherwise each rewrite the same day from memory.
 //
 // Lock and socket live in a folder of their own beside the store file
 // ("<store>.instance", mode 0700, ours alone), found from the store's resolved
 // path: every spelling of the path and every environment finds the same one.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class CSingleInstance : public QObject {
 public:
@@ -50,11 +53,21 @@ private:
     bool Listen();
     bool SendShow() const;
     void OnNewConnection();
+    void OnPeerReadable(int fd);
+    void ClosePeer(int fd);
+
+    // A later copy's connection: what it sent so far, up to the line end.
+    struct Peer {
+        QSocketNotifier* notifier = nullptr;
+        QByteArray pending;
+    };
 
     QString m_folder;
     int m_folderFd = -1;
     int m_lockFd = -1;
-    std::unique_ptr<QLocalServer> m_server;
+    int m_listenFd = -1;
+    QSocketNotifier* m_listenNotifier = nullptr;
+    std::map<int, Peer> m_peers;
     std::function<void()> m_onShow;
     std::string m_error;
 };

@@ -1,8 +1,16 @@
 #include "ProgramIcons.h"
 
-#include <QPainter>
+#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
-#include <QSvgRenderer>
+#include <QString>
+
+namespace {
+
+// The sizes the build rendered each icon in (src/dialogs/CMakeLists.txt).
+constexpr int kRenderedSizes[] = {DAYLEDGER_ICON_SIZES};
+
+} // namespace
 
 // Global namespace on purpose: Q_INIT_RESOURCE declares the initialiser where it is used.
 static void InitIconResources() {
@@ -16,29 +24,25 @@ static void InitIconResources() {
 
 QIcon LoadProgramIcon(int iconId) {
     InitIconResources();
-    const char* path = nullptr;
+    QString name;
     if (iconId == kProgramIconId) {
-        path = ":/icons/dayledger.svg";
+        name = QStringLiteral("dayledger");
     } else if (iconId == kSmallIconId) {
-        path = ":/icons/dayledger-small.svg";
+        name = QStringLiteral("dayledger-small");
     } else {
         return QIcon();
     }
-    // Rendered here rather than through the image plugins, so the icon does not
-    // depend on which plugins the machine has.
-    QSvgRenderer renderer{QString::fromLatin1(path)};
-    if (!renderer.isValid()) {
-        return QIcon();
-    }
+    // Pixmaps rendered at build time, read as PNG by name: a reader left to
+    // guess the format would load every image plugin to ask it.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+    for (int size : kRenderedSizes) {
+        QImageReader reader(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            return QIcon();
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
@@ -346,6 +347,8 @@ TEST_F(MainWindowTest, StoredRectangleComesUpWhollyOnTheScreen) {
         WriteStoreNumber("Window", "WndR", c.stored.right, false);
         WriteStoreNumber("Window", "WndB", c.stored.bottom, true);
         CDayledgerDlg& window = Start();
+        // The place is taken when the window first gets its controls.
+        window.EnsureControls();
         EXPECT_TRUE(screen.contains(window.geometry()))
             << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x"
             << window.height();
@@ -523,4 +526,169 @@ TEST_F(MainWindowTest, EditButtonAndTrayItemOpenTheirDialogs) {
     }
     window.Tray()->OpenMenu()->close();
     EXPECT_EQ(dialogs.options.Requests().size(), 1u);
+}
+
+// The window starts without controls and keeps what the state tells it until
+// they are built; then the controls show exactly that. Each row is one call
+// (or a short run of calls) made on a window that was never shown.
+TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBuilt) {
+    const std::array<std::string, 4> dayTexts{"Today (Fri)", "Yesterday (Thu)", "Day before (Wed)",
+                                              "Other day"};
+    const std::vector<WorkLogRow> rows{{"1", "Coding", "09:00", "3:00", ""},
+                                       {"2", "Dinner", "12:00", "1:00", ""},
+                                       {"3", "Ending of work", "13:00", "0:30", ""}};
+    const StoredRect rect{60, 40, 700, 520};
+    const TimeValue earlier = LocalTime(2010, 3, 5, 13, 30);
+    struct Case {
+        const char* name;
+        std::function<void(IMainView&)> tell;
+        // What the view answers before it has controls.
+        std::function<void(const IMainView&)> before;
+        // What the controls show once built.
+        std::function<void(CDayledgerDlg&)> after;
+    };
+    const auto nothing = [](const IMainView&) {};
+    const Case cases[] = {
+        {"day selector texts, then only the choice moved",
+         [&](IMainView& view) {
+             view.ShowDaySelector(dayTexts, 1);
+             view.SetDaySelectorChoice(2);
+         },
+         nothing,
+         [&](CDayledgerDlg& window) {
+             ASSERT_EQ(window.DaySelector()->count(), 4);
+             EXPECT_EQ(window.DaySelector()->itemText(1).toStdString(), dayTexts[1]);
+             EXPECT_EQ(window.DaySelector()->currentIndex(), 2);
+         }},
+        {"task list with its choice",
+         [](IMainView& view) {
+             view.ShowTaskCombo({{"Coding", "Dinner", "Review"}, 1});
+         },
+         nothing,
+         [](CDayledgerDlg& window) {
+             ASSERT_EQ(window.TaskCombo()->count(), 3);
+             EXPECT_EQ(window.TaskCombo()->currentText(), QStringLiteral("Dinner"));
+         }},
+        {"work list, one cell changed by a tick, one row selected",
+         [&](IMainView& view) {
+             view.ShowWorkList(rows);
+             view.SetWorkListCell(2, 3, "0:31");
+             view.SetWorkListCell(7, 3, "out of range");
+             view.SelectRow(1);
+         },
+         [](const IMainView& view) {
+             EXPECT_EQ(view.RowCount(), 3);
+             EXPECT_EQ(view.SelectedRows(), std::vector<int>{1});
+         },
+         [](CDayledgerDlg& window) {
+             ASSERT_EQ(window.WorkList()->topLevelItemCount(), 3);
+             EXPECT_EQ(RowTexts(window.WorkList(), 0)[1], "Coding");
+             EXPECT_EQ(RowTexts(window.WorkList(), 2)[3], "0:31");
+             EXPECT_EQ(window.SelectedRows(), std::vector<int>{1});
+         }},
+        {"a refilled list has no selection",
+         [&](IMainView& view) {
+             view.ShowWorkList(rows);
+             view.SelectRow(0);
+             view.ShowWorkList(rows);
+         },
+         [](const IMainView& view) { EXPECT_TRUE(view.SelectedRows().empty()); },
+         [](CDayledgerDlg& window) { EXPECT_TRUE(window.WorkList()->selectedItems().empty()); }},
+        {"totals line", [](IMainView& view) { view.ShowTotals("Work: 3:00"); }, nothing,
+         [](CDayledgerDlg& window) { EXPECT_EQ(window.TotalsLine()->text(), QStringLiteral("Work: 3:00")); }},
+        {"enabled controls",
+         [](IMainView& view) {
+             ControlStates states;
+             states.taskCombo = true;
+             states.edit = true;
+             states.tasks = true;
+             states.picker = false;
+             view.EnableControls(states);
+         },
+         nothing,
+         [](CDayledgerDlg& window) {
+             EXPECT_TRUE(window.TaskCombo()->isEnabled());
+             EXPECT_FALSE(window.Button(kIdcMainSelect)->isEnabled());
+             EXPECT_TRUE(window.Button(kIdcMainEdit)->isEnabled());
+             EXPECT_FALSE(window.Button(kIdcMainRemove)->isEnabled());
+             EXPECT_TRUE(window.Button(kIdcMainTasks)->isEnabled());
+             EXPECT_FALSE(window.DatePicker()->isEnabled());
+         }},
+        {"column widths",
+         [](IMainView& view) {
+             view.SetColumnWidths({20, 150, 60, 70, 200});
+         },
+         [](const IMainView& view) {
+             EXPECT_EQ(view.ColumnWidths(), (std::array<int32_t, 5>{20, 150, 60, 70, 200}));
+         },
+         [](CDayledgerDlg& window) {
+             EXPECT_EQ(window.ColumnWidths(), (std::array<int32_t, 5>{20, 150, 60, 70, 200}));
+         }},
+        {"picker date", [&](IMainView& view) { view.SetPickerDate(earlier); },
+         [&](const IMainView& view) { EXPECT_EQ(view.PickerDate(), earlier); },
+         [](CDayledgerDlg& window) { EXPECT_EQ(window.DatePicker()->date(), QDate(2010, 3, 5)); }},
+        {"stored placement, then hidden",
+         [&](IMainView& view) {
+             view.ApplyPlacement(rect, 1);
+             view.SetWindowVisible(false);
+         },
+         [&](const IMainView& view) {
+             StoredRect placed;
+             int32_t showCmd = 0;
+             view.GetPlacement(placed, showCmd);
+             EXPECT_EQ(placed, rect);
+             EXPECT_EQ(showCmd, 2); // not shown
+         },
+         [&](CDayledgerDlg& window) { EXPECT_EQ(window.ReadRect(), rect); }},
+        {"maximised, then shown", [](IMainView& view) { view.ShowMaximized(); },
+         [](const IMainView& view) {
+             StoredRect placed;
+             int32_t showCmd = 0;
+             view.GetPlacement(placed, showCmd);
+             EXPECT_EQ(showCmd, 3);
+         },
+         [](CDayledgerDlg& window) {
+             window.SetWindowVisible(true);
+             EXPECT_TRUE(window.isVisible());
+             EXPECT_TRUE(window.isMaximized());
+         }},
+        {"focus on the task list", [](IMainView& view) { view.FocusTaskCombo(); }, nothing,
+         [](CDayledgerDlg& window) { EXPECT_EQ(window.focusWidget(), window.TaskCombo()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDayledgerDlg window([] { return -1; }, &m_boxes);
+        c.tell(window);
+        EXPECT_FALSE(window.HasControls());
+        EXPECT_FALSE(window.isVisible());
+        c.before(window);
+        window.EnsureControls();
+        c.after(window);
+    }
+}
+
+// A start in the tray builds no controls, and ticks do not either; the first
+// showing does, with the day as the state has kept it up to date meanwhile.
+TEST_F(MainWindowTest, AStartInTheTrayBuildsTheControlsOnlyWhenShown) {
+    SeedStore();
+    WriteStoreNumber("Window", "Minimize", 1, true);
+    CDayledgerDlg& window = Start();
+    EXPECT_FALSE(window.HasControls());
+    EXPECT_FALSE(window.isVisible());
+    m_clock.Set(kNow + 5 * 60);
+    for (int tick = 0; tick < 3; ++tick) {
+        window.State().OnTick(-1);
+    }
+    EXPECT_FALSE(window.HasControls());
+
+    window.State().OnShowMainWindow();
+    ASSERT_TRUE(window.HasControls());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(window.WorkList()->topLevelItemCount(), 3);
+    EXPECT_EQ(RowTexts(window.WorkList(), 1)[1], "==> Dinner");
+    // The end of work follows the clock the ticks saw.
+    EXPECT_EQ(RowTexts(window.WorkList(), 2)[2], "13 : 35");
+    EXPECT_FALSE(window.TotalsLine()->text().isEmpty());
+    EXPECT_TRUE(window.TaskCombo()->isEnabled());
+    EXPECT_EQ(window.DaySelector()->currentIndex(), 0);
 }

@@ -14,13 +14,16 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -443,6 +446,71 @@ TEST(SingleInstanceTest, AStoreInADeepFolderStillHasItsSocket) {
     CSingleInstance second(folder + "/store.sqlite3");
     EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded);
     EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
+}
+
+// Whoever connects to the running copy's socket: only a whole "show" line
+// counts, a peer that sends nothing holds nothing up, and one that keeps
+// talking without a line end is dropped.
+TEST(SingleInstanceTest, PeersThatSendNothingOrGarbageAreIgnored) {
+    TempDir dir;
+    CSingleInstance first(dir.File("store.sqlite3"));
+    int shows = 0;
+    first.SetShowHandler([&shows] { ++shows; });
+    ASSERT_EQ(first.Acquire(0), CSingleInstance::Result::Primary);
+
+    auto connectPeer = [&first] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = first.SocketPath().toLocal8Bit();
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+    auto sendText = [](int fd, const std::string& text) {
+        EXPECT_EQ(::send(fd, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+    };
+    // True once the running copy has closed its end of `fd`.
+    auto droppedByTheCopy = [](int fd) {
+        return ProcessEventsUntil([fd] {
+            char byte = 0;
+            return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+        });
+    };
+
+    const int silent = connectPeer();
+    const int chatty = connectPeer();
+    sendText(chatty, "hello\nshow me\nSHOW\n");
+    const int endless = connectPeer();
+    sendText(endless, std::string(4096, 'x'));
+    const int split = connectPeer();
+    sendText(split, "sh");
+    const int early = connectPeer();
+    ::close(early);
+
+    // Meanwhile a later copy still gets through at once.
+    CSingleInstance second(dir.File("store.sqlite3"));
+    EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded);
+    EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
+    EXPECT_TRUE(droppedByTheCopy(endless));
+
+    // A request in pieces is still one request.
+    sendText(split, "ow\n");
+    EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 2; }));
+    ::close(split);
+    // The wrong lines were taken as nothing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shows, 2);
+
+    // The silent one never sent a thing: still connected, and the copy still answers.
+    char byte = 0;
+    EXPECT_EQ(::recv(silent, &byte, 1, MSG_DONTWAIT), -1);
+    CSingleInstance third(dir.File("store.sqlite3"));
+    EXPECT_EQ(third.Acquire(0), CSingleInstance::Result::Forwarded);
+    EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 3; }));
+    for (int fd : {silent, chatty, endless}) {
+        ::close(fd);
+    }
 }
 
 TEST(SingleInstanceTest, WaitsWhileAnEndingCopyStillHoldsTheLock) {

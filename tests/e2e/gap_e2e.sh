@@ -30,11 +30,14 @@ STARTED_PIDS+=("$APP_PID")
 wait_for 30 control_shown --prefix "The Dayledger was working over 15 minutes ago" ||
     fail "no notice of the time the program was not running"
 named_window "$DIALOG" && fail "the dialog opened before the notice was closed"
+# Over the main window: both are titled "Dayledger".
+[ "$(shown_windows | wc -l)" -ge 2 ] || fail "the notice is not over the main window"
 # The dialog takes its times once the notice is closed.
 NOW=$(date +%H:%M)
 click_control "OK" || fail "cannot close the notice"
 wait_for 20 named_window "$DIALOG" || fail "the change-current-task dialog did not open"
 wait_for 20 control_shown "Work task 1:" || fail "the dialog shows no task lists"
+window_shown || fail "the main window is not shown with the dialog"
 
 # Each list opens with a click; typing the start of an item's text finds it.
 list_open() { [ "$(xdotool search --onlyvisible --classname dayledger 2>/dev/null | wc -l)" -gt "$WINDOWS" ]; }

@@ -1,0 +1,21 @@
+# The program stays light: no QtNetwork (the one-copy socket is a plain Unix
+# socket) and no QtSvg (the icons are pixmaps rendered at build time), neither
+# named by the program itself nor pulled in by anything it loads at start.
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+if(NOT needed MATCHES "libQt6Widgets")
+    message(FATAL_ERROR "no Qt found among the program's libraries: '${needed}'")
+endif()
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE loaded RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ldd failed on ${PROGRAM}")
+endif()
+foreach(unwanted IN ITEMS libQt6Network libQt6Svg libQt6SvgWidgets)
+    if(needed MATCHES "${unwanted}\\.so" OR loaded MATCHES "${unwanted}\\.so")
+        message(FATAL_ERROR "the program loads ${unwanted}")
+    endif()
+endforeach()
+message(STATUS "program libraries: ${needed}")
