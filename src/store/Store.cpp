@@ -859,6 +859,20 @@ void ObserveStoreStatements(std::function<void(const std::string&)> observer) {
     }
 }
 
+// Commits do not sync the write-ahead log by themselves (a crash of the
+// program loses nothing, one of the machine may). A flush syncs the log once
+// after its commit: that puts this commit and every earlier one on disk.
+// SQLite's own checkpoints carry the log into the database file later,
+// syncing both. Without the log at hand, a full checkpoint does the same.
+static bool SyncWrittenLog(sqlite3* db) {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log != nullptr &&
+        log->pMethods != nullptr) {
+        return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    }
+    return Exec(db, "PRAGMA wal_checkpoint(FULL)");
+}
+
 void CloseStore() {
     Connection& con = TheConnection();
     if (con.m_depth == 0) {
@@ -903,14 +917,7 @@ bool StoreTransaction::Commit() {
                 con.NoteWriteFailure(db);
                 Exec(db, "ROLLBACK");
             } else if (con.m_durable) {
-                // Commits do not sync the write-ahead log by themselves (a
-                // crash of the program loses nothing, one of the machine may).
-                // A flush checkpoints: the log is synced, copied into the
-                // database file and that is synced too, so this commit and
-                // every earlier one are on disk. The checkpoint waits for
-                // readers of older data: a background check steps aside.
-                YieldStoreCheck();
-                Exec(db, "PRAGMA wal_checkpoint(FULL)");
+                ok = SyncWrittenLog(db);
             }
         }
     }

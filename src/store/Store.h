@@ -149,9 +149,6 @@ bool StartStoreCheck(int day, std::function<void(const StoreCheckVerdict&)> done
 void StopStoreCheck();
 // Waits until a running check has come to its end (tests, tools).
 void WaitForStoreCheck();
-// A flush is about to wait for every reader: a running check lets go of the
-// file now and starts again a little later.
-void YieldStoreCheck();
 // On the thread that uses the store: a damaged verdict counts as damage found
 // (StoreDamageFound); a sound one is remembered in the file, so the check of
 // that day is not repeated.

@@ -6,8 +6,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
@@ -19,10 +17,6 @@
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-// A check that stepped aside for a flush starts again after this pause; a
-// file too large to check between two flushes is left for another day.
-constexpr auto kRetryPause = std::chrono::seconds(20);
-constexpr int kAttempts = 10;
 constexpr int kProgressSteps = 1000;
 
 bool IsDamage(int code) {
@@ -31,8 +25,8 @@ bool IsDamage(int code) {
 }
 
 // Nice 19 rather than SCHED_IDLE, and the lowest best-effort I/O class rather
-// than the idle one: the check holds a read snapshot that a flush waits for
-// until the check notices it should step aside, so it must never starve.
+// than the idle one: on a machine that is always busy the check still ends
+// (its read snapshot keeps the write-ahead log from being restarted).
 void LowerPriority() {
     const auto thread = static_cast<pid_t>(::syscall(SYS_gettid));
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), 19);
@@ -75,13 +69,10 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
-        m_wake.notify_all();
         if (m_thread.joinable()) {
             m_thread.join();
         }
     }
-
-    void Yield() { m_yield = true; }
 
     // Start, Stop and Wait come from the one thread that uses the store; the
     // mutex guards only what the check's thread shares.
@@ -96,21 +87,10 @@ private:
 
     void Run(StoreCheckVerdict verdict, const std::function<void(const StoreCheckVerdict&)>& done) {
         LowerPriority();
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            m_yield = false;
-            const Outcome outcome = CheckOnce(verdict);
-            if (outcome == Outcome::kInterrupted) {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                if (m_wake.wait_for(lock, kRetryPause, [this] { return m_stop.load(); })) {
-                    break;
-                }
-                continue;
-            }
-            if (outcome == Outcome::kSound || outcome == Outcome::kDamaged) {
-                verdict.damaged = outcome == Outcome::kDamaged;
-                done(verdict);
-            }
-            break;
+        const Outcome outcome = CheckOnce(verdict);
+        if (outcome == Outcome::kSound || outcome == Outcome::kDamaged) {
+            verdict.damaged = outcome == Outcome::kDamaged;
+            done(verdict);
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         m_finished = true;
@@ -118,7 +98,7 @@ private:
 
     static int OnProgress(void* self) {
         const auto* check = static_cast<BackgroundCheck*>(self);
-        return check->m_yield || check->m_stop ? 1 : 0;
+        return check->m_stop ? 1 : 0;
     }
 
     Outcome CheckOnce(StoreCheckVerdict& verdict) {
@@ -177,11 +157,9 @@ private:
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     bool m_finished = true;
-    std::atomic<bool> m_yield{false};
 };
 
 BackgroundCheck& TheCheck() {
@@ -201,8 +179,4 @@ void StopStoreCheck() {
 
 void WaitForStoreCheck() {
     TheCheck().Wait();
-}
-
-void YieldStoreCheck() {
-    TheCheck().Yield();
 }

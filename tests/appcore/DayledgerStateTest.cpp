@@ -5,6 +5,7 @@
 #include "Records.h"
 #include "ScopedLanguage.h"
 #include "Store.h"
+#include "SyncCountingVfs.h"
 #include "TaskTitles.h"
 #include "TestSupport.h"
 
@@ -978,19 +979,26 @@ TEST_F(DayledgerStateTest, PeriodicSaveWritesTheTimeAndOnlyWhatChangedInOneTrans
             m_state->OnDaySelected(1);
         }
         Tick(60);
+        CloseStore(); // opened again through the counting file layer
+        SyncCountingVfs syncs;
         StatementLog log;
         Tick(1); // the periodic save
         EXPECT_EQ(log.Count(kValueWrite), row.valueWrites);
         EXPECT_EQ(log.Count(kValueDelete), 0) << "the day is not rewritten";
         EXPECT_EQ(log.Count("BEGIN IMMEDIATE"), 1);
         EXPECT_EQ(log.Count("COMMIT"), 1);
-        EXPECT_EQ(log.Count("PRAGMA wal_checkpoint"), 1) << "one flush";
+        // One flush: the log synced once after the commit (and its header once more when the
+        // log starts afresh), the database file not at all.
+        EXPECT_GE(syncs.LogSyncs(), 1);
+        EXPECT_LE(syncs.LogSyncs(), 2);
+        EXPECT_EQ(syncs.DatabaseSyncs(), 0);
         EXPECT_EQ(Starts(StoredToday()), Starts(m_state->GetRunState().todayLog));
         EXPECT_EQ(Titles(StoredToday()), (std::vector<std::string>{"Coding", "Dinner", "Ending of work"}));
         EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
         EXPECT_EQ(ReadStoreNumber("CurTime", "Min", -1), 1);
         EXPECT_EQ(ReadStoreNumber("CurTime", "Sec", -1), 1);
         m_state.reset();
+        CloseStore(); // before the counting file layer goes
         m_clock.Set(Morning());
     }
 }

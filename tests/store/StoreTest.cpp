@@ -1,10 +1,12 @@
 #include "StoreFixture.h"
+#include "SyncCountingVfs.h"
 
 #include <sqlite3.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -314,36 +316,38 @@ TEST_F(StoreTest, TransactionWritesLandTogether) {
     EXPECT_EQ(ListStoreKey("Family")->subKeys.size(), 2u);
 }
 
-// A flushed write must be on disk, not only in the write-ahead log: the
-// database file by itself (what a machine crash before the next checkpoint
-// would leave if the log were lost) already holds it.
-TEST_F(StoreTest, FlushPutsEverythingWrittenSoFarIntoTheDatabaseFile) {
-    const auto valuesInMainFileOnly = [this](const std::string& copyName) {
-        const std::string copy = m_dir.File(copyName);
-        std::filesystem::copy_file(m_storePath, copy);
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(("file:" + copy + "?immutable=1").c_str(), &db,
-                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
-                  SQLITE_OK);
-        sqlite3_stmt* stmt = nullptr;
-        int count = -1;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM store_values", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            count = sqlite3_column_int(stmt, 0);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return count;
-    };
-
+// A flushed write must be on disk: the commit that flushes syncs the
+// write-ahead log, which holds it and every earlier commit, and that one sync
+// is all a flush costs. Plain writes sync nothing.
+TEST_F(StoreTest, AFlushSyncsTheLogOnceAndPlainWritesSyncNothing) {
+    CloseStore();
+    SyncCountingVfs syncs;
     WriteStoreNumber("Options", "FlushReg", 1, true); // creates the file, flushed
-    const int base = valuesInMainFileOnly("base.sqlite3");
-    ASSERT_GE(base, 1);
-    WriteStoreText("A", "one", "1", false);
-    WriteStoreText("B", "two", "2", false);
-    EXPECT_EQ(valuesInMainFileOnly("unflushed.sqlite3"), base) << "plain writes stay in the log";
-    FlushStoreKey("B");
-    EXPECT_EQ(valuesInMainFileOnly("flushed.sqlite3"), base + 2);
-    WriteStoreText("C", "three", "3", true);
-    EXPECT_EQ(valuesInMainFileOnly("written-with-flush.sqlite3"), base + 3);
+    EXPECT_GE(syncs.LogSyncs(), 1);
+
+    struct Step {
+        const char* label;
+        std::function<void()> write;
+        int logSyncs;
+    };
+    const Step steps[] = {
+        {"plain write", [] { WriteStoreText("A", "one", "1", false); }, 0},
+        {"another plain write", [] { WriteStoreText("B", "two", "2", false); }, 0},
+        {"flush of a key", [] { FlushStoreKey("B"); }, 1},
+        {"write with flush", [] { WriteStoreText("C", "three", "3", true); }, 1},
+        {"flush of a missing key", [] { FlushStoreKey("Nowhere"); }, 0},
+        {"read", [] { EXPECT_EQ(ReadStoreText("A", "one", ""), "1"); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        syncs.Reset();
+        step.write();
+        EXPECT_EQ(syncs.LogSyncs(), step.logSyncs);
+        EXPECT_EQ(syncs.DatabaseSyncs(), 0) << "no checkpoint on the way";
+    }
+    // After a clean close the database file alone holds everything.
+    CloseStore();
+    EXPECT_FALSE(std::filesystem::exists(m_storePath + "-wal"));
+    EXPECT_EQ(ReadStoreText("C", "three", ""), "3");
+    CloseStore(); // before the counting file layer goes
 }
