@@ -57,9 +57,8 @@ bool CSystemTray::AddAgain() {
 }
 
 bool CSystemTray::CheckRegistration() {
-    if (m_added && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_added = false;
-    }
+    // Once the icon is in a tray, Qt itself follows that host going away and a
+    // new one coming; asking every tick would cost a lookup each second.
     if (!m_added) {
         AddAgain();
     }

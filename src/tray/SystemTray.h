@@ -46,8 +46,9 @@ public:
     bool Create(const QString& tip, const QIcon& icon, int menuId = kMenuId);
     // Asks again (each timer tick while not added); true when now added.
     bool AddAgain();
-    // Notices a tray host that went away, and adds the icon again once one is
-    // there; call every tick. Returns whether the icon is in the tray.
+    // Adds the icon once a tray host is there (a program may start before
+    // one); call every tick. After that Qt follows the host going away and a
+    // new one coming. Returns whether the icon was put into a tray.
     bool CheckRegistration();
     void Remove();
     bool IsAdded() const { return m_added; }
