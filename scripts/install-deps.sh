@@ -13,7 +13,7 @@ PACKAGES=(
     xvfb xauth xdotool trayer x11-utils imagemagick faketime
     dbus-x11 tzdata procps fonts-dejavu-core
     libreoffice-calc-nogui
-    desktop-file-utils file
+    desktop-file-utils file dpkg-dev
     at-spi2-core python3-gi gir1.2-atspi-2.0
     libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libsystemd-dev
     sway wtype kwin-wayland mutter dbus-daemon
