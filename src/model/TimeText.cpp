@@ -52,6 +52,12 @@ void AppendTwoDigits(std::string& out, long long value) {
 
 } // namespace
 
+int LocalDateKey(TimeValue time) {
+    CalendarFields fields;
+    GetLocalFields(time, fields);
+    return fields.year * 10000 + fields.month * 100 + fields.day;
+}
+
 bool GetLocalFields(TimeValue time, CalendarFields& fields) {
     std::tm local{};
     if (!ToLocalTm(time, local)) {

@@ -24,6 +24,8 @@ bool GetLocalFields(TimeValue time, CalendarFields& fields);
 TimeValue MakeTimeValue(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 TimeValue CutToMinute(TimeValue time);
+// The local calendar date of `time` as one comparable number, yyyymmdd.
+int LocalDateKey(TimeValue time);
 bool IsSameDay(TimeValue a, TimeValue b);
 // Local 00:00:00 of the calendar day of `time`.
 TimeValue GetLocalMidnight(TimeValue time);

@@ -14,13 +14,6 @@ TimeValue ShiftDays(TimeValue time, int days) {
                          fields.second);
 }
 
-// Calendar date as one comparable number (yyyymmdd).
-long DateKey(TimeValue time) {
-    CalendarFields fields;
-    GetLocalFields(time, fields);
-    return fields.year * 10000L + fields.month * 100L + fields.day;
-}
-
 } // namespace
 
 TimeValue GetDayBefore(TimeValue time) {
@@ -84,9 +77,9 @@ InitialReportWeek GetInitialReportWeek(TimeValue shownDay) {
 
 std::vector<TimeValue> GetReportDays(const ReportPeriod& period) {
     std::vector<TimeValue> days;
-    const long lastDate = DateKey(period.end);
+    const int lastDate = LocalDateKey(period.end);
     // Counted by calendar dates, so a day of 23 or 25 hours is neither skipped nor taken twice.
-    for (TimeValue day = period.start; DateKey(day) <= lastDate && days.size() < kMaxReportDays;
+    for (TimeValue day = period.start; LocalDateKey(day) <= lastDate && days.size() < kMaxReportDays;
          day = GetDayAfter(day)) {
         days.push_back(day);
     }

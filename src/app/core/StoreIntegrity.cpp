@@ -10,10 +10,7 @@ void CStoreIntegrity::StartBackgroundCheck(Post post) {
     if (!m_context.loaded || m_context.ended) {
         return;
     }
-    CalendarFields today;
-    GetLocalFields(Now(), today);
-    const int day = today.year * 10000 + today.month * 100 + today.day;
-    StartStoreCheck(day, [this, post = std::move(post)](const StoreCheckVerdict& verdict) {
+    StartStoreCheck(LocalDateKey(Now()), [this, post = std::move(post)](const StoreCheckVerdict& verdict) {
         post([this, verdict] { OnCheckVerdict(verdict); });
     });
 }
