@@ -90,7 +90,8 @@ QDate LocalDay(TimeValue time) {
 } // namespace
 
 CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs* dialogs, QWidget* parent)
-    : CTemplateDialog(parent), m_idleQuery(std::move(idleQuery)) {
+    : CTemplateDialog(parent), m_idleQuery(std::move(idleQuery)),
+      m_timer([this](int quietTicks) { return OnTick(quietTicks); }, m_idleQuery) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     if (boxes == nullptr) {
@@ -107,12 +108,10 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs
         CAutostartEntry(*m_autostartFiles, UserAutostartFolder(),
                         AutostartProgram(DiagnosticLog::ProgramFilePath())),
         *boxes);
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &CDayledgerDlg::OnTick);
 }
 
 CDayledgerDlg::~CDayledgerDlg() {
-    m_timer.stop();
+    m_timer.Stop();
     m_tray.reset();
 }
 
@@ -376,14 +375,19 @@ void CDayledgerDlg::Queue(std::function<void()> call) {
         Qt::QueuedConnection);
 }
 
-void CDayledgerDlg::OnTick() {
+QuietSpan CDayledgerDlg::OnTick(int quietTicks) {
+    if (quietTicks > 0) {
+        m_state->OnQuietTicks(quietTicks);
+    }
     // The tray comes first: a tray host may have appeared or restarted.
     const bool registered = m_tray != nullptr && m_tray->CheckRegistration();
     if (registered && m_traceStartup) {
         StartupTrace::TrayShown();
         m_traceStartup = false;
     }
-    m_state->OnTick(m_idleQuery ? m_idleQuery() : -1);
+    const QuietSpan span = m_state->OnTick(m_idleQuery ? m_idleQuery() : -1);
+    // Without a tray the next tick asks for one again.
+    return registered && !m_ended ? span : QuietSpan{};
 }
 
 void CDayledgerDlg::OnTrayCommand(int command) {
@@ -828,12 +832,12 @@ void CDayledgerDlg::SetClipboardText(const std::string& text) {
 
 void CDayledgerDlg::StartTimer() {
     if (!m_ended) {
-        m_timer.start();
+        m_timer.Start();
     }
 }
 
 void CDayledgerDlg::StopTimer() {
-    m_timer.stop();
+    m_timer.Stop();
 }
 
 void CDayledgerDlg::QueueShowMainWindow() {
@@ -865,7 +869,7 @@ void CDayledgerDlg::EndMainWindow() {
         return;
     }
     m_ended = true;
-    m_timer.stop();
+    m_timer.Stop();
     CloseAboutBox();
     hide();
     m_state->OnDestroy();

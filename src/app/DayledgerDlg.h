@@ -13,9 +13,9 @@
 #include "QtDialogs.h"
 #include "QtMessageBoxes.h"
 #include "TemplateDialog.h"
+#include "TickTimer.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -73,7 +73,7 @@ public:
     QAction* LanguageAction(bool english);
     QAction* AutostartAction();
     CSystemTray* Tray() const { return m_tray.get(); }
-    QTimer& Timer() { return m_timer; }
+    CTickTimer& Timer() { return m_timer; }
 
     // IMainView.
     void ShowDaySelector(const std::array<std::string, 4>& texts, int selected) override;
@@ -127,7 +127,8 @@ private:
     void ApplyTold();
     QPushButton* FindButton(int id) const;
     void UpdateTrayCommands(const ControlStates& states);
-    void OnTick();
+    // One tick of timer 1, after `quietTicks` that needed nothing.
+    QuietSpan OnTick(int quietTicks);
     void OnTrayCommand(int command);
     void OnWorkListContextMenu(const QPoint& pos);
     void OnPickerClosed();
@@ -168,7 +169,7 @@ private:
     std::unique_ptr<CSystemTray> m_tray;
     std::set<int> m_trayDisabled; // tray commands greyed out, as the state last said
     QPointer<CAboutDlg> m_about;
-    QTimer m_timer;
+    CTickTimer m_timer;
     TimeValue m_pickerTime = 0; // time of day the picker's date carries
     qint64 m_lastPickedDay = 0; // the picker's date when it was last handled
     int m_ownStateChanges = 0;  // window state changes made by us, not the user

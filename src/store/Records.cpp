@@ -3,6 +3,7 @@
 #include "MessageIds.h"
 #include "Store.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -82,6 +83,41 @@ void WriteStart(const std::string& key, TimeValue start) {
     WriteStoreNumber(key, "From_Day", fields.day, false);
     WriteStoreNumber(key, "From_Hour", fields.hour, false);
     WriteStoreNumber(key, "From_Min", fields.minute, false);
+}
+
+// The stored "From_" values are exactly those of `start`, none missing.
+bool StoredStartIs(const std::string& key, TimeValue start) {
+    CalendarFields fields;
+    GetLocalFields(start, fields);
+    constexpr int32_t kMissing = INT32_MIN;
+    return ReadStoreNumber(key, "From_Year", kMissing) == fields.year &&
+           ReadStoreNumber(key, "From_Month", kMissing) == fields.month &&
+           ReadStoreNumber(key, "From_Day", kMissing) == fields.day &&
+           ReadStoreNumber(key, "From_Hour", kMissing) == fields.hour &&
+           ReadStoreNumber(key, "From_Min", kMissing) == fields.minute;
+}
+
+bool StoredTextIs(const std::string& key, const char* name, const std::string& value,
+                  const std::string& marker) {
+    return ReadStoreText(key, name, marker) == value;
+}
+
+// The store holds each of `log`'s entries under `dayKey` exactly as writing
+// the day would put it there: a log read from it that way needs no rewrite.
+bool DayStoredAs(const std::string& dayKey, const WorkLog& log) {
+    const std::string marker = MakeMissingMarker();
+    for (size_t n = 0; n < log.size(); ++n) {
+        const CTask& entry = log[n];
+        const std::string key = EntryKeyPath(entry.GetStart(), static_cast<int>(n));
+        if (key.rfind(dayKey + "\\", 0) != 0 || !StoredTextIs(key, "Name", entry.m_title, marker) ||
+            !StoredTextIs(key, "Id", entry.m_id, marker) ||
+            ReadStoreNumber(key, "Type", INT32_MIN) != entry.m_type ||
+            !StoredTextIs(key, "Remarks", entry.m_comments, marker) ||
+            !StoredStartIs(key, entry.GetStart())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void WriteDay(const std::string& dayKey, const WorkLog& log, bool flushReg) {
@@ -275,9 +311,17 @@ void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg) {
 }
 
 void RememberTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog, bool landed) {
+    saved.todayRead = false;
     saved.todayKnown = landed;
     saved.dayKey = landed ? GetDayKeyPath(Now()) : std::string();
     saved.todayLog = landed ? todayLog : WorkLog();
+}
+
+void RememberReadTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog) {
+    saved.todayKnown = false;
+    saved.todayRead = true;
+    saved.dayKey = GetDayKeyPath(Now());
+    saved.todayLog = todayLog;
 }
 
 void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool landed) {
@@ -308,11 +352,17 @@ bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const CTask* current
         RefreshEndOfWork(todayLog);
     }
     const std::string dayKey = GetDayKeyPath(Now());
-    const bool currentChanged =
-        current != nullptr && (!saved.currentKnown || saved.currentTitle != current->m_title ||
-                               saved.currentStart != current->GetStart());
     StoreTransaction transaction;
-    if (!saved.todayKnown || saved.dayKey != dayKey || !WriteDayChanges(todayLog, saved.todayLog)) {
+    // What was read is checked against the store within this transaction.
+    const bool currentChanged =
+        current != nullptr &&
+        (saved.currentKnown
+             ? saved.currentTitle != current->m_title || saved.currentStart != current->GetStart()
+             : !StoredTextIs(kCurTaskKey, "Name", current->m_title, MakeMissingMarker()) ||
+                   !StoredStartIs(kCurTaskKey, current->GetStart()));
+    const bool dayKnown = saved.dayKey == dayKey &&
+                          (saved.todayKnown || (saved.todayRead && DayStoredAs(dayKey, saved.todayLog)));
+    if (!dayKnown || !WriteDayChanges(todayLog, saved.todayLog)) {
         WriteDay(dayKey, todayLog, false);
     }
     if (currentChanged) {

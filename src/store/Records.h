@@ -42,12 +42,18 @@ struct SavedRunningRecords {
     bool todayKnown = false;
     std::string dayKey;
     WorkLog todayLog;
+    // Today's log as it was read (todayKnown false): the next periodic save
+    // writes it value by value if the store still holds exactly that, and
+    // whole otherwise (a read evens out what was stored by other means).
+    bool todayRead = false;
     bool currentKnown = false;
     std::string currentTitle;
     TimeValue currentStart = 0;
 };
 // Today's log as just written (`landed`), or unknown from now on.
 void RememberTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog, bool landed);
+// Today's log as just read from the store, before anything was changed in it.
+void RememberReadTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog);
 void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool landed);
 
 // What a switch of the current task writes: today's log (brought up to date

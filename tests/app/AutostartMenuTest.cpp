@@ -53,7 +53,7 @@ protected:
     CDayledgerDlg& Start() {
         m_window = std::make_unique<CDayledgerDlg>([] { return -1; }, &m_boxes);
         m_window->Initialise(StartOptions{false, true, false});
-        m_window->Timer().stop();
+        m_window->Timer().Stop();
         QCoreApplication::processEvents();
         return *m_window;
     }

@@ -106,7 +106,7 @@ protected:
         m_window = std::make_unique<CDayledgerDlg>([] { return -1; }, &m_boxes, dialogs);
         m_window->Initialise(StartOptions{false, true, false});
         // Ticks are the monitors' business; here the day view is looked at as it stands.
-        m_window->Timer().stop();
+        m_window->Timer().Stop();
         QCoreApplication::processEvents();
         return *m_window;
     }

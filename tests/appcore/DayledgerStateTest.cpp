@@ -1003,6 +1003,55 @@ TEST_F(DayledgerStateTest, PeriodicSaveWritesTheTimeAndOnlyWhatChangedInOneTrans
     }
 }
 
+// The first periodic save after the start: a day read just as it is stored is
+// written value by value; one that the read evened out, or that changed in the
+// store since, is written whole.
+TEST_F(DayledgerStateTest, TheFirstPeriodicSaveRewritesTheDayOnlyWhenTheStoreDiffersFromWhatWasRead) {
+    const std::string task0 = GetDayKeyPath(Morning()) + "\\Task0";
+    struct Row {
+        const char* name;
+        std::function<void()> beforeStart;
+        std::function<void()> afterStart;
+        bool wholeDay;
+    };
+    const Row rows[] = {
+        {"stored as the program writes it", [] {}, [] {}, false},
+        {"a title with doubled spaces", [&] { WriteStoreText(task0, "Name", "Coding  review", false); },
+         [] {}, true},
+        {"a start minute out of range", [&] { WriteStoreNumber(task0, "From_Min", 75, false); }, [] {}, true},
+        {"no type stored", [&] { DeleteStoreValue(task0, "Type"); }, [] {}, true},
+        {"changed by another program after the start", [] {},
+         [&] { WriteStoreText(task0, "Name", "Meeting", false); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_view = FakeMainView();
+        DeleteStoreKey("WorkDone");
+        DeleteStoreKey("CurTask");
+        StoreLastRun(Morning() - 5 * 60);
+        StoreDay({Entry("Coding review", Morning() - 3600),
+                  Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+        row.beforeStart();
+        Start();
+        const WorkLog held = m_state->GetRunState().todayLog;
+        row.afterStart();
+        StatementLog log;
+        Tick(61); // the first periodic save
+        EXPECT_EQ(log.Count(kValueDelete) > 0, row.wholeDay);
+        if (!row.wholeDay) {
+            // The time's six values and the moved end of work's five; the
+            // current task's too when the store does not hold it yet.
+            EXPECT_LE(log.Count(kValueWrite), 6 + 5 + 6);
+        }
+        EXPECT_EQ(Titles(StoredToday()), Titles(m_state->GetRunState().todayLog));
+        EXPECT_EQ(Starts(StoredToday()), Starts(m_state->GetRunState().todayLog));
+        EXPECT_EQ(Titles(StoredToday()), Titles(held));
+        EXPECT_EQ(ReadStoreNumber(task0, "Type", -1), kTaskWork);
+        m_state.reset();
+        m_clock.Set(Morning());
+    }
+}
+
 // A removal is not written at once: the periodic save writes the day, and
 // when that save fails, the next one still does.
 TEST_F(DayledgerStateTest, PeriodicSaveWritesAChangedDayEvenAfterAFailedSave) {

@@ -229,3 +229,180 @@ TEST(Monitors, AHandledAbsenceIsNotDetectedAgainUntilThePersonIsBack) {
     EXPECT_FALSE(monitors.Tick(start + 3, 20, WorkingView()).inactivityDetected);
     EXPECT_TRUE(monitors.Tick(start + 4, away, WorkingView()).inactivityDetected);
 }
+
+namespace {
+
+// What happens in the window during a simulated run, second by second.
+struct WindowEvent {
+    int second;       // the event comes just before this tick
+    int todayLogSize; // the view from then on
+    bool modal;
+    int saveTimeType;    // applied as the Options dialog does
+    bool resetReminders; // a task switch
+};
+
+struct QuietRun {
+    const char* name;
+    TimeValue start;
+    int seconds;
+    int reportType;
+    std::vector<std::pair<int, int>> absences; // [from, to) seconds without input
+    std::vector<WindowEvent> events;
+};
+
+bool DoesSomething(const TickResult& r) {
+    return r.dayChanged || r.inactivityDetected || r.showMainWindow || r.save ||
+           r.taskReminder != TaskReminder::None || r.reportReminder;
+}
+
+// Ticks every second on one copy of the monitors, and on another only the
+// ticks that the quiet spans do not cover, passing the covered ones on as the
+// window does. Every tick the second copy runs must give what the first gives,
+// and every covered tick must be one that did nothing within the same minute.
+// Returns the ticks the second copy ran.
+int RunWithQuietSpans(const QuietRun& run) {
+    CMonitors every(run.start);
+    CMonitors spans(run.start);
+    for (CMonitors* monitors : {&every, &spans}) {
+        monitors->SetReportArmed(true);
+        monitors->ApplyReportRemindType(run.reportType);
+    }
+    MonitorView view = WorkingView();
+    view.currentPredefined = true;
+    QuietSpan span;
+    int sinceSpan = 0;
+    int quiet = 0;
+    int ran = 0;
+    TimeValue lastRunMinute = run.start / 60;
+    int lastInput = 0;
+    for (int second = 1; second <= run.seconds; ++second) {
+        const TimeValue now = run.start + second;
+        for (const WindowEvent& event : run.events) {
+            if (event.second != second) {
+                continue;
+            }
+            view.todayLogSize = event.todayLogSize;
+            view.modal = event.modal;
+            for (CMonitors* monitors : {&every, &spans}) {
+                monitors->ApplySaveTimeType(event.saveTimeType);
+                if (event.resetReminders) {
+                    monitors->ResetReminderClock(now - 1);
+                }
+            }
+            span = QuietSpan{}; // anything in the window ends the span
+        }
+        bool away = false;
+        for (const auto& [from, to] : run.absences) {
+            away = away || (second >= from && second < to);
+        }
+        if (!away) {
+            lastInput = second;
+        }
+        const int32_t idleMs = (second - lastInput) * 1000 + 250;
+
+        const TickResult expected = every.Tick(now, idleMs, view);
+        if (span.Covers(++sinceSpan, now, idleMs)) {
+            EXPECT_FALSE(DoesSomething(expected)) << run.name << ": covered tick " << second << " had work";
+            EXPECT_EQ(now / 60, lastRunMinute)
+                << run.name << ": covered tick " << second << " is in a new minute";
+            ++quiet;
+            continue;
+        }
+        spans.PassQuietTicks(quiet);
+        quiet = 0;
+        ++ran;
+        lastRunMinute = now / 60;
+        const TickResult got = spans.Tick(now, idleMs, view);
+        EXPECT_EQ(DoesSomething(got), DoesSomething(expected)) << run.name << " at tick " << second;
+        EXPECT_EQ(got.save, expected.save) << run.name << " at tick " << second;
+        EXPECT_EQ(got.reportReminder, expected.reportReminder) << run.name << " at tick " << second;
+        EXPECT_EQ(got.taskReminder, expected.taskReminder) << run.name << " at tick " << second;
+        EXPECT_EQ(got.inactivityDetected, expected.inactivityDetected) << run.name << " at tick " << second;
+        EXPECT_EQ(got.showMainWindow, expected.showMainWindow) << run.name << " at tick " << second;
+        if (got.dayChanged || expected.dayChanged) {
+            EXPECT_TRUE(got.dayChanged && expected.dayChanged) << run.name << " at tick " << second;
+            break;
+        }
+        if (got.inactivityDetected) {
+            // The inactivity flow runs and the timer starts again.
+            every.IdleHandled();
+            spans.IdleHandled();
+            span = QuietSpan{};
+            continue;
+        }
+        span = spans.QuietSpanAfter(now, view);
+        sinceSpan = 0;
+    }
+    return ran;
+}
+
+} // namespace
+
+TEST(Monitors, QuietSpansSkipOnlyTicksThatWouldDoNothing) {
+    const QuietRun runs[] = {
+        {"a working day: saves, hourly report reminders, long-task reminders, an absence",
+         LocalTime(2010, 3, 12, 9, 0, 17),
+         3 * 3600,
+         2,
+         {{3000, 4500}, {6000, 6030}},
+         {}},
+        {"no task chosen, a box open for a while, the save period changed, a switch",
+         LocalTime(2010, 3, 12, 13, 20, 41),
+         2 * 3600,
+         3,
+         {{1000, 2200}},
+         {{500, 1, true, 0, false},
+          {700, 1, false, 1, false},
+          {2500, 3, false, 0, true},
+          {4000, 1, false, 2, false}}},
+        {"one report reminder, then across midnight",
+         LocalTime(2010, 3, 12, 23, 1, 5),
+         3600,
+         1,
+         {{100, 1100}},
+         {}},
+    };
+    for (const QuietRun& run : runs) {
+        const int ran = RunWithQuietSpans(run);
+        // The spans must also do their job: far fewer ticks than seconds.
+        EXPECT_LT(ran, run.seconds / 10) << run.name;
+    }
+}
+
+TEST(Monitors, AQuietSpanEndsAtWhatTheNextTickMustSee) {
+    const TimeValue start = LocalTime(2010, 3, 12, 9, 0, 0);
+    const int32_t away = CMonitors::kIdleThresholdMs;
+    CMonitors monitors(start);
+    monitors.SetReportArmed(true);
+    monitors.ApplyReportRemindType(1);
+    for (int i = 1; i <= 10; ++i) {
+        monitors.Tick(start + i, 0, WorkingView());
+    }
+    const TimeValue now = start + 10;
+    QuietSpan span = monitors.QuietSpanAfter(now, WorkingView());
+    // The save counter is at 10 of 60 and the report counter at 10 of 60.
+    EXPECT_EQ(span.ticks, 50);
+    EXPECT_TRUE(span.Covers(1, now + 1, away - 1));
+    EXPECT_TRUE(span.Covers(49, now + 49, 0));
+    EXPECT_FALSE(span.Covers(50, now + 50, 0)) << "the next minute begins";
+    EXPECT_FALSE(span.Covers(1, now + 1, away)) << "the absence reaches the threshold";
+    EXPECT_FALSE(span.Covers(1, now - 1, 0)) << "the clock went back";
+    EXPECT_FALSE(span.Covers(0, now, 0));
+
+    MonitorView modal = WorkingView();
+    modal.modal = true;
+    EXPECT_EQ(monitors.QuietSpanAfter(now, modal).ticks, 0) << "a box is open";
+
+    // An absence dealt with: the span holds while the person stays away.
+    EXPECT_TRUE(monitors.Tick(now + 1, away, WorkingView()).inactivityDetected);
+    EXPECT_EQ(monitors.QuietSpanAfter(now + 1, WorkingView()).ticks, 0) << "the timer is stopped";
+    monitors.IdleHandled();
+    span = monitors.QuietSpanAfter(now + 1, WorkingView());
+    EXPECT_TRUE(span.Covers(1, now + 2, away + 1000));
+    EXPECT_FALSE(span.Covers(1, now + 2, 300)) << "the person is back";
+
+    // The task reminder falls due within the minute.
+    CMonitors reminders(start);
+    reminders.ResetReminderClock(start - 3660 + 25);
+    EXPECT_EQ(reminders.QuietSpanAfter(start, WorkingView()).until, start + 25);
+}

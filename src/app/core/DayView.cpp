@@ -98,6 +98,7 @@ void CDayView::ReloadToday(TimeValue now) {
         LoadDayLog(now, stored);
         // A read that ran into damage gives a day cut short.
         if (!StoreDamageFound()) {
+            RememberReadTodayLog(m_context.saved, stored);
             m_context.run.todayLog = std::move(stored);
         }
     }

@@ -27,10 +27,15 @@ public:
     void Initialise(const StartOptions& options) { m_start.Run(options); }
 
     // Timer 1. The window keeps its tray icon registered before calling this.
-    void OnTick(int32_t idleMs) {
-        m_timer.OnTick(idleMs);
+    // Returns the ticks after this one that, unless something happens in the
+    // window meanwhile, need nothing but to be counted.
+    QuietSpan OnTick(int32_t idleMs) {
+        const QuietSpan span = m_timer.OnTick(idleMs);
         m_integrity.OnTick();
+        return m_integrity.Settled() ? span : QuietSpan{};
     }
+    // Ticks the window's pulse counted within a quiet span, before the next one runs.
+    void OnQuietTicks(int ticks) { m_timer.OnQuietTicks(ticks); }
     // The tray icon is up: the store's integrity check of the day may run in
     // the background; `post` brings its verdict back to this object's thread.
     void StartBackgroundStoreCheck(CStoreIntegrity::Post post) {

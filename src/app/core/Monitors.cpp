@@ -3,6 +3,7 @@
 #include "MessageIds.h"
 #include "Settings.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -97,6 +98,44 @@ TickResult CMonitors::Tick(TimeValue now, int32_t idleMs, const MonitorView& vie
 
     result.refreshTotals = true;
     return result;
+}
+
+bool QuietSpan::Covers(int tick, TimeValue now, int32_t idleMs) const {
+    if (tick < 1 || tick > ticks || now < from || now >= until) {
+        return false;
+    }
+    const bool away = idleMs >= CMonitors::kIdleThresholdMs;
+    return idle == IdleWatch::UntilBack ? away : !away;
+}
+
+QuietSpan CMonitors::QuietSpanAfter(TimeValue now, const MonitorView& view) const {
+    QuietSpan span;
+    // A box counts no report ticks; an absence stops the timer.
+    if (view.modal || m_idleFlag) {
+        return span;
+    }
+    int ticks = m_savePeriod - m_saveCounter;
+    if (m_reportArmed && m_reportRemindType > 0) {
+        ticks = std::min(ticks, m_reportInterval - m_reportCounter);
+    }
+    if (ticks <= 0) {
+        return span;
+    }
+    const TimeValue nextMinute = now - ((now % 60) + 60) % 60 + 60;
+    // Reminders come once the whole minutes since the last one exceed the limit.
+    const TimeValue reminderDue = m_lastReminderTime + (kReminderMinutes + 1) * 60;
+    span.ticks = ticks;
+    span.from = now;
+    span.until = reminderDue > now ? std::min(nextMinute, reminderDue) : nextMinute;
+    span.idle = m_waitForActivity ? IdleWatch::UntilBack : IdleWatch::UntilAway;
+    return span;
+}
+
+void CMonitors::PassQuietTicks(int ticks) {
+    m_saveCounter += ticks;
+    if (m_reportArmed && m_reportRemindType > 0) {
+        m_reportCounter += ticks;
+    }
 }
 
 bool IsStartGap(TimeValue startTime, TimeValue lastRunTime) {

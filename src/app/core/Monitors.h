@@ -23,6 +23,26 @@ struct MonitorView {
 
 enum class TaskReminder { None, NoTask, LongTask };
 
+// Which way the idle figure must not cross during a quiet span.
+enum class IdleWatch {
+    UntilAway, // the person is here: a figure at the threshold ends the span
+    UntilBack, // an absence was dealt with: a figure below the threshold ends it
+};
+
+// The ticks after a tick that are sure to find nothing to do, as long as the
+// clock and the idle figure stay within bounds and nothing else happens in
+// the window. The tick pulse counts such ticks on its own thread instead of
+// waking the window for each; the window passes them on with the next tick.
+struct QuietSpan {
+    int ticks = 0; // ticks in a row that need nothing; 0: the next tick runs
+    TimeValue from = 0;
+    TimeValue until = 0; // ... while the clock reads from..until-1
+    IdleWatch idle = IdleWatch::UntilAway;
+
+    // Tick number `tick` after the span was granted (1 for the first) needs nothing.
+    bool Covers(int tick, TimeValue now, int32_t idleMs) const;
+};
+
 // What the window must do after a tick, in this order.
 struct TickResult {
     bool dayChanged = false;         // run the day-change procedure; nothing else ran
@@ -54,6 +74,12 @@ public:
     void DisarmReport() { m_reportArmed = false; }
 
     TickResult Tick(TimeValue now, int32_t idleMs, const MonitorView& view);
+    // After the tick at `now`: the ticks that can only count. Bounded by the
+    // next save, the next report reminder, the next whole minute (the day
+    // view, and the day itself, change on one) and the next task reminder.
+    QuietSpan QuietSpanAfter(TimeValue now, const MonitorView& view) const;
+    // Ticks that a quiet span covered: counted as ticks that found nothing.
+    void PassQuietTicks(int ticks);
 
     // The current task was switched (or a task reminder shown): the reminder
     // interval starts again.

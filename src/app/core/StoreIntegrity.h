@@ -27,6 +27,8 @@ public:
     void OnCheckVerdict(const StoreCheckVerdict& verdict);
     // Damage noted by a read or a write since; a notice still to tell.
     void OnTick();
+    // No damage to deal with and nothing left to tell: ticks may pass quietly.
+    bool Settled() const { return !m_untold && !StoreDamageFound(); }
     // A damaged store in use is set aside, the fresh one gets everything held
     // in memory, and the user hears of it.
     void HandleDamage();

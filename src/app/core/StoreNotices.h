@@ -18,6 +18,8 @@ public:
     void ToldElsewhere();
     // Saves have failed and none landed since: the stored data is stale.
     bool SavesFailing() const { return m_pending.has_value() || m_told; }
+    // A failure waits to be told.
+    bool NoticePending() const { return m_pending.has_value(); }
     // True once per failure to tell, while no box is open: the window queues the notice.
     bool QueueNotice(bool modal);
     // The queued notice runs: the failure to tell now; none when there is

@@ -5,9 +5,9 @@
 #include "Records.h"
 #include "ReportFlow.h"
 
-void CTimerFlows::OnTick(int32_t idleMs) {
+QuietSpan CTimerFlows::OnTick(int32_t idleMs) {
     if (m_context.ended || !m_context.loaded) {
-        return;
+        return {};
     }
     MonitorView monitorView;
     monitorView.modal = m_context.modal;
@@ -20,10 +20,11 @@ void CTimerFlows::OnTick(int32_t idleMs) {
     }
     monitorView.selfEducationTitle = m_context.selfEducationTitle;
 
-    const TickResult result = m_context.monitors.Tick(Now(), idleMs, monitorView);
+    const TimeValue now = Now();
+    const TickResult result = m_context.monitors.Tick(now, idleMs, monitorView);
     if (result.dayChanged) {
         RunDayChange();
-        return;
+        return {};
     }
     if (result.inactivityDetected) {
         m_context.view.StopTimer();
@@ -46,6 +47,11 @@ void CTimerFlows::OnTick(int32_t idleMs) {
     if (result.refreshTotals) {
         m_dayView.RefreshOnTick();
     }
+    // A failed save is told on a later tick.
+    if (m_context.notices.NoticePending()) {
+        return {};
+    }
+    return m_context.monitors.QuietSpanAfter(now, monitorView);
 }
 
 // The periodic save: the current time, and what changed of today's log and

@@ -13,7 +13,10 @@ public:
         : m_context(context), m_dayView(dayView), m_gap(context, dayView) {}
 
     // Timer 1. The window keeps its tray icon registered before calling this.
-    void OnTick(int32_t idleMs);
+    // Returns the ticks that, unless something happens, need nothing.
+    QuietSpan OnTick(int32_t idleMs);
+    // Ticks that the window's pulse counted without running them.
+    void OnQuietTicks(int ticks) { m_context.monitors.PassQuietTicks(ticks); }
     void OnShowMainWindow();
 
     // Queued handlers.

@@ -1,0 +1,51 @@
+#include "TickTimer.h"
+
+#include <QCoreApplication>
+
+#include <ctime>
+
+namespace {
+
+// The system's clock: the pulse's thread must not read a test's stand-in
+// clock, which is not made for threads. Under a stand-in the spans, made on
+// its time, simply never hold, and every tick runs in the window.
+TimeValue SystemNow() {
+    return static_cast<TimeValue>(std::time(nullptr));
+}
+
+} // namespace
+
+CTickTimer::CTickTimer(Tick tick, CTickPulse::IdleQuery idleQuery, QObject* parent)
+    : QObject(parent), m_tick(std::move(tick)),
+      m_pulse(
+          [this](uint64_t run) {
+              QMetaObject::invokeMethod(
+                  this, [this, run] { RunTick(run); }, Qt::QueuedConnection);
+          },
+          std::move(idleQuery), &SystemNow) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+CTickTimer::~CTickTimer() {
+    m_pulse.Stop();
+}
+
+bool CTickTimer::eventFilter(QObject* watched, QEvent* event) {
+    ++m_events;
+    m_pulse.Revoke();
+    return QObject::eventFilter(watched, event);
+}
+
+void CTickTimer::RunTick(uint64_t run) {
+    const std::optional<int> quiet = m_pulse.TakeTick(run);
+    if (!quiet) {
+        return; // stopped or started again since it was sent
+    }
+    const uint64_t events = m_events;
+    const QuietSpan span = m_tick(*quiet);
+    // Something happened during the tick (a box was shown, say): the next
+    // tick runs and looks again.
+    if (m_events == events) {
+        m_pulse.Grant(span);
+    }
+}
