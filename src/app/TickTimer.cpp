@@ -2,19 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <ctime>
-
-namespace {
-
-// The system's clock: the pulse's thread must not read a test's stand-in
-// clock, which is not made for threads. Under a stand-in the spans, made on
-// its time, simply never hold, and every tick runs in the window.
-TimeValue SystemNow() {
-    return static_cast<TimeValue>(std::time(nullptr));
-}
-
-} // namespace
-
 CTickTimer::CTickTimer(Tick tick, CTickPulse::IdleQuery idleQuery, QObject* parent)
     : QObject(parent), m_tick(std::move(tick)),
       m_pulse(
@@ -22,7 +9,10 @@ CTickTimer::CTickTimer(Tick tick, CTickPulse::IdleQuery idleQuery, QObject* pare
               QMetaObject::invokeMethod(
                   this, [this, run] { RunTick(run); }, Qt::QueuedConnection);
           },
-          std::move(idleQuery), &SystemNow) {
+          // The system clock, watched for changes (a test's stand-in clock is
+          // not made for threads: under one the spans, made on its time, never
+          // hold, and every tick runs in the window).
+          std::move(idleQuery)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 

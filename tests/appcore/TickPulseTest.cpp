@@ -100,13 +100,16 @@ TEST_F(TickPulse, ASpanEndsWhenRevokedOrWhenTheClockOrTheIdleFigureLeaveIt) {
     pulse.Start();
     for (const Row& row : rows) {
         g_now = 1000000;
-        idle = row.watch == IdleWatch::UntilBack ? CMonitors::kIdleThresholdMs + 5000 : 0;
+        // Away for nearly the whole threshold, or back: watched every tick.
+        idle = row.watch == IdleWatch::UntilBack ? CMonitors::kIdleThresholdMs + 5000
+                                                 : CMonitors::kIdleThresholdMs - 2000;
         uint64_t run = NextDelivery();
         ASSERT_NE(run, 0u) << row.name;
         ASSERT_TRUE(pulse.TakeTick(run).has_value()) << row.name;
+        // A span that ends with the next whole second: the clock is watched every tick.
         QuietSpan span = Span(1000000, row.watch);
         span.from = 1000000;
-        span.until = 1000100;
+        span.until = 1000002;
         pulse.Grant(span);
         // Held: nothing comes while the span lasts.
         EXPECT_EQ(NextDelivery(100ms), 0u) << row.name;
@@ -117,6 +120,50 @@ TEST_F(TickPulse, ASpanEndsWhenRevokedOrWhenTheClockOrTheIdleFigureLeaveIt) {
         ASSERT_TRUE(quiet.has_value()) << row.name;
         EXPECT_GE(*quiet, 1) << row.name; // the ticks held back were counted
     }
+}
+
+TEST_F(TickPulse, TicksThatTheSpanSettlesAreSleptThroughAndStillCounted) {
+    std::atomic<int> looks{0};
+    CTickPulse counting([this](uint64_t run) { Delivered(run); },
+                        [&] {
+                            ++looks;
+                            return idle.load();
+                        },
+                        &TestNow, 10ms);
+    counting.Start();
+    uint64_t run = NextDelivery();
+    ASSERT_NE(run, 0u);
+    ASSERT_TRUE(counting.TakeTick(run).has_value());
+    // Far from every bound: a look at the first tick and at the one beyond
+    // the span, none for the 199 between.
+    counting.Grant(Span(200));
+    run = NextDelivery();
+    ASSERT_NE(run, 0u);
+    EXPECT_EQ(counting.TakeTick(run), 200);
+    EXPECT_EQ(looks.load(), 2);
+
+    // Revoked in the middle of such a sleep: the next tick runs at once,
+    // with the ticks that had come counted.
+    looks = 0;
+    counting.Grant(Span(100000));
+    EXPECT_EQ(NextDelivery(300ms), 0u);
+    counting.Revoke();
+    run = NextDelivery(200ms);
+    ASSERT_NE(run, 0u) << "the sleep did not end when the span was revoked";
+    const std::optional<int> quiet = counting.TakeTick(run);
+    ASSERT_TRUE(quiet.has_value());
+    EXPECT_GE(*quiet, 10);
+    EXPECT_LE(*quiet, 100);
+    EXPECT_EQ(looks.load(), 1);
+
+    // Near the idle threshold every tick looks again.
+    looks = 0;
+    idle = CMonitors::kIdleThresholdMs - 2000;
+    counting.Grant(Span(30));
+    run = NextDelivery();
+    ASSERT_NE(run, 0u);
+    EXPECT_EQ(counting.TakeTick(run), 30);
+    EXPECT_EQ(looks.load(), 31);
 }
 
 TEST_F(TickPulse, LikeATimerATickOnItsWayIsDroppedByStopAndByTheNextTick) {
