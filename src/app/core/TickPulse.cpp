@@ -1,6 +1,7 @@
 #include "TickPulse.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <poll.h>
 #include <pthread.h>
