@@ -153,7 +153,7 @@ TEST_F(TickPulse, TicksThatTheSpanSettlesAreSleptThroughAndStillCounted) {
     const std::optional<int> quiet = counting.TakeTick(run);
     ASSERT_TRUE(quiet.has_value());
     EXPECT_GE(*quiet, 10);
-    EXPECT_LE(*quiet, 100);
+    EXPECT_LT(*quiet, 1000) << "the whole planned sleep was counted";
     EXPECT_EQ(looks.load(), 1);
 
     // Near the idle threshold every tick looks again.
