@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     WriteBenchHistory(today, 1);
     WorkLog todayLog = MakeBenchDay(today, 0);
     todayLog.resize(4);
+    // Closed with its end-of-work entry, as every run of the program leaves the
+    // day (the program is measured in English).
+    todayLog.emplace_back(1, std::string(), "Ending of work", std::string(), kTaskNonWork,
+                          CutToMinute(today));
     SaveTodayLog(todayLog, false, true, false);
     SaveCurTime(false, true);
     // A report written today: no reminder box comes up while the program is measured in the tray.
