@@ -22,17 +22,13 @@ SETTLE_SECONDS=${SETTLE_SECONDS:-3}
 PROGRAM=$(realpath "${PROGRAM:-$BUILD/bin/dayledger}")
 [ "${BUILD_FIRST:-1}" = 0 ] || cmake --build "$BUILD" --target dayledger program_bench_store bench_bare_tray >/dev/null
 
+SUPPORT=$(realpath "$(dirname "$0")/../support")
+
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$BUILD" "$RUNS" "$QUIET_SECONDS" "$SETTLE_SECONDS" \
-    "$PROGRAM" <<'INNER'
+    "$PROGRAM" "$SUPPORT" <<'INNER'
 set -euo pipefail
 BUILD=$1 RUNS=$2 QUIET_SECONDS=$3 SETTLE_SECONDS=$4 PROGRAM=$5
-WORK=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$WORK"' EXIT
-unset DBUS_SESSION_BUS_ADDRESS
-export XDG_RUNTIME_DIR=$WORK/run LANG=C.UTF-8
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-trayer --edge top --align right --widthtype pixel --width 600 --height 32 >/dev/null 2>&1 &
-sleep 1
+source "$6/desktop.sh"
 
 "$BUILD/bin/program_bench_store" "$WORK/ten-years.sqlite3"
 echo "program: $PROGRAM"

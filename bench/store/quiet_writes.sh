@@ -10,33 +10,20 @@ BUILD=$(realpath "${1:-build}")
 SECONDS_QUIET=${QUIET_SECONDS:-185}
 # A copied set of binaries (no build tree) is measured as it is.
 if [ -f "$BUILD/CMakeCache.txt" ]; then
-    cmake --build "$BUILD" --target dayledger dayledger-store program_bench_store >/dev/null
+    cmake --build "$BUILD" --target dayledger program_bench_store >/dev/null
 fi
+SUPPORT=$(realpath "$(dirname "$0")/../support")
 
-exec xvfb-run -a -s "-screen 0 1024x768x24" env TRACE_OUT="${TRACE_OUT:-}" bash -s "$BUILD" "$SECONDS_QUIET" <<'INNER'
+exec xvfb-run -a -s "-screen 0 1024x768x24" env TRACE_OUT="${TRACE_OUT:-}" bash -s "$BUILD" "$SECONDS_QUIET" \
+    "$SUPPORT" <<'INNER'
 set -euo pipefail
 BUILD=$1 QUIET=$2
-WORK=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$WORK"' EXIT
-unset DBUS_SESSION_BUS_ADDRESS
-export XDG_RUNTIME_DIR=$WORK/run LANG=C.UTF-8
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-trayer --edge top --align right --widthtype pixel --width 200 --height 32 >/dev/null 2>&1 &
-sleep 1
+source "$3/desktop.sh"
 
+# The bench store holds a run earlier today (no first-launch question, no gap)
+# and a report written today (no reminder box).
 export DAYLEDGER_STORE=$WORK/ten-years.sqlite3
 "$BUILD/bin/program_bench_store" "$DAYLEDGER_STORE"
-# A run earlier today: no first-launch question, no gap.
-"$BUILD/bin/dayledger-store" set CurTime Year --number "$(date +%Y)" >/dev/null
-"$BUILD/bin/dayledger-store" set CurTime Month --number "$(date +%-m)" >/dev/null
-"$BUILD/bin/dayledger-store" set CurTime Day --number "$(date +%-d)" >/dev/null
-"$BUILD/bin/dayledger-store" set CurTime Hour --number "$(date +%-H)" >/dev/null
-"$BUILD/bin/dayledger-store" set CurTime Min --number "$(date +%-M)" >/dev/null
-"$BUILD/bin/dayledger-store" set CurTime Sec --number 0 >/dev/null
-# A report written today: no reminder box.
-"$BUILD/bin/dayledger-store" set ReportTime Year --number "$(date +%Y)" >/dev/null
-"$BUILD/bin/dayledger-store" set ReportTime Month --number "$(date +%-m)" >/dev/null
-"$BUILD/bin/dayledger-store" set ReportTime Day --number "$(date +%-d)" >/dev/null
 echo "store file: $(du -m "$DAYLEDGER_STORE" | cut -f1) MB"
 
 strace -f -qq -ttt -e trace=pwrite64,fdatasync,fsync -o "$WORK/trace" "$BUILD/bin/dayledger" >/dev/null 2>&1 &
