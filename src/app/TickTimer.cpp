@@ -9,15 +9,8 @@ CTickTimer::CTickTimer(Tick tick, CTickPulse::IdleQuery idleQuery, QObject* pare
               QMetaObject::invokeMethod(
                   this, [this, run] { RunTick(run); }, Qt::QueuedConnection);
           },
-          // The system clock, watched for changes (a test's stand-in clock is
-          // not made for threads: under one the spans, made on its time, never
-          // hold, and every tick runs in the window).
           std::move(idleQuery)) {
     QCoreApplication::instance()->installEventFilter(this);
-}
-
-CTickTimer::~CTickTimer() {
-    m_pulse.Stop();
 }
 
 bool CTickTimer::eventFilter(QObject* watched, QEvent* event) {

@@ -17,9 +17,11 @@ public:
     // returns the ticks after it that need nothing.
     using Tick = std::function<QuietSpan(int quietTicks)>;
 
-    // `idleQuery` must be safe to call from the pulse's thread.
+    // `idleQuery` must be safe to call from the pulse's thread. The pulse reads
+    // the system clock and watches it for changes; a test's stand-in clock is
+    // not made for threads, and under one the spans, made on its time, never
+    // hold, so every tick runs in the window.
     CTickTimer(Tick tick, CTickPulse::IdleQuery idleQuery, QObject* parent = nullptr);
-    ~CTickTimer() override;
 
     void Start() { m_pulse.Start(); }
     void Stop() { m_pulse.Stop(); }
