@@ -67,6 +67,15 @@ void RefreshEndOfWork(WorkLog& log) {
     }
 }
 
+void CloseDayAt(WorkLog& log, TimeValue lastMinute) {
+    EnsureEndOfWork(log);
+    for (CTask& entry : log) {
+        if (entry.GetStart() > lastMinute) {
+            entry.SetStart(lastMinute);
+        }
+    }
+}
+
 int GetCurrentEntryIndex(const WorkLog& log) {
     return EndsWithEndOfWork(log) && log.size() >= 2 ? static_cast<int>(log.size()) - 2 : -1;
 }

@@ -346,6 +346,18 @@ bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current
     return landed;
 }
 
+bool SaveEndedDayRecords(const WorkLog& dayLog, TimeValue day, const CTask* current, bool flushReg,
+                         SavedRunningRecords& saved) {
+    StoreTransaction transaction;
+    WriteDay(GetDayKeyPath(day), dayLog, flushReg);
+    SaveCurrentTask(current, flushReg);
+    const bool landed = transaction.Commit();
+    // Nothing of the new day is stored: the next save writes it whole.
+    RememberTodayLog(saved, dayLog, false);
+    RememberCurrentTask(saved, current, landed);
+    return landed;
+}
+
 bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
                         bool flushReg, SavedRunningRecords& saved) {
     if (showsToday) {

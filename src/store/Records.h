@@ -62,6 +62,12 @@ void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool 
 // switched to. False when the writes did not land; `saved` follows either way.
 bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
                         bool flushReg, SavedRunningRecords& saved);
+// What a switch answered after midnight writes for the day it belongs to: the
+// log of `day` and the current task, in one transaction. The current time is
+// left as it was, so the next run still finds the day over and starts the new
+// one as its first launch. False when the writes did not land.
+bool SaveEndedDayRecords(const WorkLog& dayLog, TimeValue day, const CTask* current, bool flushReg,
+                         SavedRunningRecords& saved);
 // The periodic save: the current time always; today's log (brought up to date
 // first when today is shown) and the current task only where they differ from
 // `saved`, value by value while the day keeps its entries, whole otherwise. One

@@ -355,6 +355,73 @@ TEST_F(TaskDialogFlowsTest, AbsenceOverMidnightEndsInTheDayChange) {
     EXPECT_TRUE(m_state->RestartRequested());
 }
 
+// OK in the change dialog after midnight, whichever way it was opened: the
+// answer lands in the day it belongs to, closed at its last minute, and the
+// current time stays on that day, so the restarted copy begins the new one.
+struct OkAfterMidnightCase {
+    const char* name;
+    bool atStart; // the gap at start; otherwise an absence noticed by the timer
+};
+
+class OkAfterMidnightTest : public TaskDialogFlowsTest,
+                            public ::testing::WithParamInterface<OkAfterMidnightCase> {};
+
+TEST_P(OkAfterMidnightTest, StoresTheAnswerUnderTheDayItBelongsToAndRestarts) {
+    const TimeValue afterMidnight = LocalTime(2010, 3, 13, 0, 10);
+    const WorkLog stored{Entry("Coding", At(21, 0)), Entry("Ending of work", At(22, 0), kTaskNonWork)};
+    const TimeValue gapStart = GetParam().atStart ? At(22, 0) : At(23, 20);
+    const TimeValue opened = At(23, 40);
+    AdvTaskRequest expected;
+    expected.gapStart = gapStart;
+    expected.log = stored;
+    m_dialogs.changeTask.Script(SharedGap(expected, "Free time (not working)", "Review", opened));
+    // The dialog stands across midnight.
+    m_dialogs.whileChangeTaskOpen = [&] { m_clock.Set(afterMidnight); };
+    if (GetParam().atStart) {
+        Start(opened, gapStart, {UserTask("Coding"), UserTask("Review")}, stored, "Coding");
+    } else {
+        Start(At(22, 1), At(22, 0), {UserTask("Coding"), UserTask("Review")}, stored, "Coding");
+        ComeBackAfterAbsence(gapStart);
+    }
+    ASSERT_EQ(m_dialogs.changeTask.Requests().size(), 1u);
+
+    WorkLog day;
+    LoadDayLog(At(12, 0), day);
+    ASSERT_EQ(Titles(day),
+              (std::vector<std::string>{"Coding", "Free time (not working)", "Review", "Ending of work"}));
+    EXPECT_EQ(day[1].GetStart(), gapStart);
+    EXPECT_EQ(day[2].GetStart(), opened);
+    EXPECT_EQ(day[3].GetStart(), At(23, 59));
+    WorkLog newDay;
+    LoadDayLog(afterMidnight, newDay);
+    EXPECT_TRUE(newDay.empty());
+    EXPECT_EQ(LoadCurrentTaskName(), "Review");
+
+    ASSERT_FALSE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(m_boxes.ShownBoxes().back().text.rfind("Current day is changed.", 0), 0u);
+    EXPECT_TRUE(m_view.ended);
+    EXPECT_FALSE(m_view.timerRunning);
+    EXPECT_TRUE(m_state->RestartRequested());
+
+    // The restarted copy takes the new day for its first launch.
+    m_state.reset();
+    m_boxes.Clear();
+    m_boxes.Script(MessageAnswer::No);
+    FakeMainView restartedView;
+    StartState(m_state, restartedView, m_boxes, m_dialogs, afterMidnight);
+    ASSERT_FALSE(m_boxes.ShownBoxes().empty());
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].text.rfind("The Dayledger is launched first time today.", 0), 0u);
+    LoadDayLog(At(12, 0), day);
+    EXPECT_EQ(day.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, OkAfterMidnightTest,
+                         ::testing::Values(OkAfterMidnightCase{"AbsenceNoticedByTheTimer", false},
+                                           OkAfterMidnightCase{"GapAtStart", true}),
+                         [](const ::testing::TestParamInfo<OkAfterMidnightCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // --- The gap at start ---------------------------------------------------------------------
 
 TEST_F(TaskDialogFlowsTest, GapAtStartSharesTheTimeSinceTheLastRun) {

@@ -45,12 +45,27 @@ void CGapAccounting::Run(int noticeKind, TimeValue gapStart) {
     }
     run.currentTask = FindTaskIndex(run.catalogue, FindTaskByTitle(run.catalogue, currentTitle));
     if (result.accepted) {
-        EnsureEndOfWork(run.todayLog);
+        const TimeValue runDay = m_context.monitors.StartTime();
+        // OK after midnight: the answer belongs to the day the program ran on.
+        // That day is closed and stored under its own date, and the current
+        // time is left before midnight; the caller then runs the day change.
+        const bool dayOver = m_context.monitors.DayChangedSince(Now());
+        if (dayOver) {
+            CalendarFields day;
+            GetLocalFields(runDay, day);
+            CloseDayAt(run.todayLog, MakeTimeValue(day.year, day.month, day.day, 23, 59));
+        } else {
+            EnsureEndOfWork(run.todayLog);
+        }
         FindCurrentTask(run.todayLog, run.catalogue, run.currentTask);
         m_context.settings.newTaskDialog = result.editorRect;
         // The two new entries are written at once, as every switch is.
-        SaveRunningRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
-                           flush, m_context.saved);
+        if (dayOver) {
+            SaveEndedDayRecords(run.todayLog, runDay, m_context.CurrentTask(), flush, m_context.saved);
+        } else {
+            SaveRunningRecords(run.todayLog, m_dayView.ShowsToday(), m_context.CurrentTask(), run.restarting,
+                               flush, m_context.saved);
+        }
     }
     if (result.catalogueChanged || result.accepted) {
         m_context.notices.NoteSaveResult();

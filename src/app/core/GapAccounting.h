@@ -11,7 +11,8 @@ public:
     CGapAccounting(StateContext& context, CDayView& dayView) : m_context(context), m_dayView(dayView) {}
 
     // `noticeKind` is one of AdvTaskRequest's notices; `gapStart` the last
-    // activity or the last run. The caller sets or leaves the modal flag.
+    // activity or the last run. The caller sets or leaves the modal flag, and
+    // runs the day change when the day is over after it.
     void Run(int noticeKind, TimeValue gapStart);
 
     // The task offered for the gap: dinner when it began at noon to 15:59,

@@ -39,6 +39,11 @@ void CStartChecks::Run(const StartOptions& options) {
                 ModalScope modal(m_context);
                 m_gap.Run(AdvTaskRequest::kNoticeNotRunning, m_context.run.lastRunTime);
             }
+            // Answered after midnight: the new day is the restarted copy's.
+            if (m_context.monitors.DayChangedSince(Now())) {
+                m_timerFlows.RunDayChange();
+                return;
+            }
             m_context.view.RestoreWindow();
         }
         AlignCurrentTask();

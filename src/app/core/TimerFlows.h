@@ -23,10 +23,11 @@ public:
     void OnTaskReminder(bool noTask);
     void OnReportReminder();
     void OnStoreWriteFailure();
+    // Ends the run for a new day: the restarted copy begins it.
+    void RunDayChange();
 
 private:
     void SaveRunningState();
-    void RunDayChange();
     void RunInactivityFlow();
 
     StateContext& m_context;
