@@ -65,10 +65,6 @@ bool CDayledgerApp::ChooseRussianInterface(bool englishModule, bool localeRussia
     return LoadRussianInterface(localeRussian);
 }
 
-std::string CDayledgerApp::StoreRecoveryText(const std::string& asidePath) {
-    return FormatText(GetMessageText(kMsgStoreSetAside).c_str(), asidePath.c_str());
-}
-
 bool CDayledgerApp::InstallSignalPipe() {
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return false;
@@ -81,15 +77,6 @@ bool CDayledgerApp::InstallSignalPipe() {
         sigaction(signal, &action, nullptr);
     }
     return true;
-}
-
-void CDayledgerApp::TellStoreRecovery(CDayledgerDlg& window) {
-    const std::optional<StoreRecovery> recovery = TakeStoreRecovery();
-    if (!recovery) {
-        return;
-    }
-    QtMessageBoxes boxes(&window);
-    boxes.Show(StoreRecoveryText(recovery->asidePath), MessageIcon::Exclamation);
 }
 
 int CDayledgerApp::Run(int& argc, char** argv) {
@@ -143,7 +130,7 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     auto window = std::make_unique<CDayledgerDlg>([this] { return m_hook.GetIdleTime(); });
     // A damaged store is found by the first access; tell it before anything else is asked.
     ReadStoreNumber("Options", "Russian", 1);
-    TellStoreRecovery(*window);
+    window->State().TellStoreRecovery();
 
     instance.SetShowHandler([&window] {
         if (window) {
@@ -179,7 +166,7 @@ int CDayledgerApp::Run(int& argc, char** argv) {
     options.russian = russian;
     window->Autostart().OnProgramStart(firstStart);
     window->Initialise(options);
-    TellStoreRecovery(*window);
+    window->State().TellStoreRecovery();
     window->State().StartBackgroundStoreCheck([target = window.get()](std::function<void()> call) {
         QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
     });

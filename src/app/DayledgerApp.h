@@ -24,14 +24,11 @@ public:
     // The language of this run: Russian without the English module, else the
     // stored choice with the locale as its default.
     static bool ChooseRussianInterface(bool englishModule, bool localeRussian);
-    // The text told, in the active language, when the store had to be set aside at start.
-    static std::string StoreRecoveryText(const std::string& asidePath);
 
     int32_t GetIdleTime() const { return m_hook.GetIdleTime(); }
     const CMyCommandLineInfo& CommandLine() const { return m_commandLine; }
 
 private:
-    void TellStoreRecovery(CDayledgerDlg& window);
     static bool InstallSignalPipe();
 
     CHookLibrary m_hook;

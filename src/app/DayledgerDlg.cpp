@@ -107,7 +107,7 @@ CDayledgerDlg::CDayledgerDlg(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs
     m_autostart = std::make_unique<CAutostartCommand>(
         CAutostartEntry(*m_autostartFiles, UserAutostartFolder(),
                         AutostartProgram(DiagnosticLog::ProgramFilePath())),
-        *boxes);
+        m_state->ModalBoxes());
 }
 
 CDayledgerDlg::~CDayledgerDlg() {
@@ -817,6 +817,13 @@ void CDayledgerDlg::UpdateTray(const std::vector<std::string>& titles, const std
     m_tray = std::make_unique<CSystemTray>();
     m_tray->SetBusyQuery([this] { return m_state->IsBusy(); });
     m_tray->SetCommandHandler([this](int command) { OnTrayCommand(command); });
+    // A window on screen comes above whatever covers it; one in the tray stays there.
+    m_tray->SetForegroundHandler([this] {
+        if (isVisible() && !isMinimized()) {
+            raise();
+            activateWindow();
+        }
+    });
     m_tray->SetDisabledCommands(m_trayDisabled);
     m_tray->Update(titles, checked);
     if (m_tray->Create(QStringLiteral("Dayledger"), LoadProgramIcon(kSmallIconId), kIdrTrayMenu) &&

@@ -6,6 +6,7 @@
 #include "MyCommandLineInfo.h"
 #include "ScopedLanguage.h"
 #include "SingleInstance.h"
+#include "StoreNotices.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -131,7 +132,7 @@ TEST(LocaleTest, WithoutTheEnglishModuleTheRunIsRussian) {
     EXPECT_TRUE(CDayledgerApp::ChooseRussianInterface(false, false));
 }
 
-TEST(StoreRecoveryTextTest, NamesTheFileKeptAsideInTheActiveLanguage) {
+TEST(StoreSetAsideTextTest, NamesTheFileKeptAsideInTheActiveLanguage) {
     struct Case {
         const char* name;
         bool english;
@@ -148,7 +149,7 @@ TEST(StoreRecoveryTextTest, NamesTheFileKeptAsideInTheActiveLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedLanguage language(c.english);
-        const std::string text = CDayledgerApp::StoreRecoveryText(c.asidePath);
+        const std::string text = StoreSetAsideText(c.asidePath);
         EXPECT_EQ(text.rfind(c.opening, 0), 0u) << text;
         EXPECT_NE(text.find(std::string("\n") + c.asidePath + "\n"), std::string::npos) << text;
     }

@@ -1,4 +1,5 @@
 #include "DayledgerState.h"
+#include "AutostartCommand.h"
 #include "FakeDialogs.h"
 #include "FakeMainView.h"
 #include "FakeMessageBoxes.h"
@@ -8,6 +9,7 @@
 #include "SyncCountingVfs.h"
 #include "TaskTitles.h"
 #include "TestSupport.h"
+#include "Totals.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -281,6 +283,133 @@ TEST_F(DayledgerStateTest, TrayItemWhileYesterdayIsShownSwitchesOnToday) {
     EXPECT_EQ(m_view.rows[1][1], "==> Dinner");
     EXPECT_TRUE(m_view.visible); // Ctrl held with a log that was not empty
 }
+
+// Every way back to today from another day: the totals line shows today's
+// totals as soon as the list does, not at the next whole minute.
+struct ReturnToTodayCase {
+    const char* name;
+    std::function<void(DayledgerStateTest&)> act;
+};
+
+class ReturnToTodayTest : public DayledgerStateTest, public ::testing::WithParamInterface<ReturnToTodayCase> {
+public:
+    CDayledgerState& State() { return *m_state; }
+    FakeMainView& View() { return m_view; }
+    FakeDialogs& Dialogs() { return m_dialogs; }
+};
+
+TEST_P(ReturnToTodayTest, ShowsTodaysTotalsAtOnce) {
+    StoreDay({Entry("Reading", Morning() - 86400 - 8 * 3600),
+              Entry("Ending of work", Morning() - 86400, kTaskNonWork)});
+    StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    Tick(5);
+    m_state->OnDaySelected(1);
+    ASSERT_EQ(m_view.totals, GetDayTotalsText(m_state->ViewedLog()));
+    const std::string yesterday = m_view.totals;
+    ASSERT_NE(yesterday.find("08 hr 00 min"), std::string::npos) << yesterday;
+    Tick(5);
+
+    GetParam().act(*this);
+    ASSERT_TRUE(m_state->ShowsToday());
+    EXPECT_EQ(m_view.totals, GetDayTotalsText(m_state->GetRunState().todayLog));
+    EXPECT_NE(m_view.totals, yesterday);
+    // The ticks within the same minute leave it as it is.
+    Tick(1);
+    EXPECT_EQ(m_view.totals, GetDayTotalsText(m_state->GetRunState().todayLog));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReturnToTodayTest,
+    ::testing::Values(ReturnToTodayCase{"TrayTask",
+                                        [](DayledgerStateTest& t) {
+                                            static_cast<ReturnToTodayTest&>(t).State().OnTrayTask(1);
+                                        }},
+                      ReturnToTodayCase{"SelectAsCurrent",
+                                        [](DayledgerStateTest& t) {
+                                            auto& test = static_cast<ReturnToTodayTest&>(t);
+                                            test.View().selected = {0};
+                                            test.State().OnSelectAsCurrent();
+                                        }},
+                      ReturnToTodayCase{"TaskListSelectAsCurrent",
+                                        [](DayledgerStateTest& t) {
+                                            auto& test = static_cast<ReturnToTodayTest&>(t);
+                                            NewTaskResult chosen;
+                                            chosen.catalogue = test.State().GetRunState().catalogue;
+                                            chosen.selectedTitle = "Dinner";
+                                            chosen.selectAsCurrent = true;
+                                            test.Dialogs().taskList.Script(chosen);
+                                            test.State().OnTaskList();
+                                        }}),
+    [](const ::testing::TestParamInfo<ReturnToTodayCase>& info) { return std::string(info.param.name); });
+
+// The boxes that come from outside the flows stand under the modal flag like
+// every other: while one is open a reminder falling due waits and a tray
+// click is ignored; the reminder comes on a later tick.
+class RefusingAutostartFiles : public IAutostartFiles {
+public:
+    std::optional<std::string> Read(const std::string& /*path*/) const override { return std::nullopt; }
+    int WriteWhole(const std::string& /*path*/, const std::string& /*bytes*/) override { return EACCES; }
+    int Remove(const std::string& /*path*/) override { return EACCES; }
+};
+
+struct OutsideBoxCase {
+    const char* name;
+    const char* opening;
+    std::function<void(CDayledgerState&)> open;
+};
+
+class OutsideBoxTest : public DayledgerStateTest, public ::testing::WithParamInterface<OutsideBoxCase> {};
+
+TEST_P(OutsideBoxTest, HoldsBackRemindersAndTrayClicksWhileOpen) {
+    StartLater({Entry("Ending of work", Morning() - 600, kTaskNonWork)});
+    bool seen = false;
+    bool busy = false;
+    std::vector<FakeMainView::Queued> queuedWhileOpen;
+    m_boxes.whileOpen = [&](const std::string& text) {
+        if (seen || text.rfind(GetParam().opening, 0) != 0) {
+            return;
+        }
+        seen = true;
+        busy = m_state->IsBusy();
+        // An hour without a task passes while the box stands.
+        m_clock.Advance(61 * 60 + 1);
+        m_state->OnTick(0);
+        queuedWhileOpen = m_view.queued;
+    };
+    GetParam().open(*m_state);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(queuedWhileOpen.empty());
+    EXPECT_FALSE(m_state->IsBusy());
+
+    const size_t shown = m_boxes.ShownBoxes().size();
+    Tick(1);
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), shown + 1);
+    EXPECT_EQ(m_boxes.ShownBoxes().back().text.rfind("No task was selected", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, OutsideBoxTest,
+    ::testing::Values(OutsideBoxCase{"AutostartFailure", "Dayledger could not change its start",
+                                     [](CDayledgerState& state) {
+                                         RefusingAutostartFiles files;
+                                         CAutostartCommand command(
+                                             CAutostartEntry(files, "/home/u/.config/autostart",
+                                                             "/usr/bin/dayledger"),
+                                             state.ModalBoxes());
+                                         command.OnMenuItem(true);
+                                     }},
+                      OutsideBoxCase{"StoreSetAside", "The Dayledger store could not be read.",
+                                     [](CDayledgerState& state) {
+                                         // The file is found damaged as it is opened again.
+                                         const std::string path = StoreFilePath();
+                                         CloseStore();
+                                         std::ofstream(path, std::ios::binary | std::ios::trunc)
+                                             << std::string(8192, 'x');
+                                         ReadStoreNumber("Options", "FlushReg", 0);
+                                         state.TellStoreRecovery();
+                                     }}),
+    [](const ::testing::TestParamInfo<OutsideBoxCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DayledgerStateTest, SelectAsCurrentFromYesterdayKeepsItsComments) {
     StoreDay({Entry("Review", Morning() - 86400 - 3600, kTaskWork, "pull request 7"),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,14 @@ public:
         m_answers.insert(m_answers.end(), answers.begin(), answers.end());
     }
 
+    // Runs while a box stands, as the timer and the tray would meanwhile.
+    std::function<void(const std::string& text)> whileOpen;
+
     MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon) override {
         m_shown.push_back(Shown{text, buttons, icon});
+        if (whileOpen) {
+            whileOpen(text);
+        }
         // A box with only OK has nothing to ask; it leaves the script alone.
         if (buttons == MessageButtons::Ok) {
             return MessageAnswer::Ok;

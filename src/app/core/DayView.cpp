@@ -49,7 +49,16 @@ void CDayView::FillTaskCombo() {
 }
 
 void CDayView::FillWorkList() {
-    m_context.view.ShowWorkList(GetWorkLogRows(ViewedLog(), ShowsToday()));
+    const WorkLog& log = ViewedLog();
+    m_context.view.ShowWorkList(GetWorkLogRows(log, ShowsToday()));
+    // The totals always belong to the list shown: after a return to today
+    // they must not wait for the next minute's refresh.
+    ShowTotalsOf(log);
+}
+
+void CDayView::ShowTotalsOf(const WorkLog& log) {
+    m_totalsText = GetDayTotalsText(log);
+    m_context.view.ShowTotals(m_totalsText);
 }
 
 void CDayView::UpdateTray() {
@@ -225,6 +234,5 @@ void CDayView::RefreshTotals() {
             m_context.view.SetWorkListCell(last - 1, 3, log[last - 1].GetDurationText(&log[last]));
         }
     }
-    m_totalsText = text;
-    m_context.view.ShowTotals(text);
+    ShowTotalsOf(log);
 }

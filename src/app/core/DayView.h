@@ -46,6 +46,7 @@ private:
     void LoadShownDay(int index);
     void LoadShownDayByDate(TimeValue date);
     void ReloadToday(TimeValue now);
+    void ShowTotalsOf(const WorkLog& log);
 
     StateContext& m_context;
     WorkLog m_viewedLog;

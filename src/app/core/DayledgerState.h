@@ -101,9 +101,18 @@ public:
     void BringToFront() { m_context.BringToFront(); }
     // Called by the window when the about box closes by itself.
     void SetAboutOpen(bool open) { m_context.aboutOpen = open; }
+    // Boxes of the window's own commands, under the modal flag.
+    IMessageBoxes& ModalBoxes() { return m_modalBoxes; }
+    // A store set aside while it was opened, if any: told as soon as no other box is open.
+    void TellStoreRecovery() {
+        if (const std::optional<StoreRecovery> recovery = TakeStoreRecovery()) {
+            m_integrity.Tell(*recovery);
+        }
+    }
 
 private:
     StateContext m_context;
+    ContextBoxes m_modalBoxes{m_context};
     CDayView m_dayView;
     CTimerFlows m_timer;
     CTaskSwitching m_switching;

@@ -61,6 +61,19 @@ private:
     bool m_previous;
 };
 
+// Message boxes asked from outside the flows (the menu's autostart item),
+// under the modal flag like every other box of the main window.
+class ContextBoxes : public IMessageBoxes {
+public:
+    explicit ContextBoxes(StateContext& context) : m_context(context) {}
+    MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon) override {
+        return m_context.Ask(text, buttons, icon);
+    }
+
+private:
+    StateContext& m_context;
+};
+
 // The model's yes/no questions, asked in message boxes under the modal flag.
 class ContextConfirm : public IConfirm {
 public:
