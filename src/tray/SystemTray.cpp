@@ -91,6 +91,7 @@ bool CSystemTray::OnLeftClick() {
     if (menu == nullptr || menu->itemCount == 0 || menu->items[0].command == 0) {
         return false;
     }
+    BringOwnerForward();
     OnTriggered(menu->items[0].command);
     return true;
 }
@@ -111,8 +112,15 @@ bool CSystemTray::OnRightClick() {
             connect(action, &QAction::triggered, this, [this, command] { OnTriggered(command); });
         }
     }
+    BringOwnerForward();
     m_menu->popup(QCursor::pos());
     return true;
+}
+
+void CSystemTray::BringOwnerForward() {
+    if (m_foreground) {
+        m_foreground();
+    }
 }
 
 QMenu* CSystemTray::OpenMenu() const {

@@ -37,6 +37,7 @@ public:
 
     using CommandHandler = std::function<void(int command)>;
     using BusyQuery = std::function<bool()>;
+    using ForegroundHandler = std::function<void()>;
 
     explicit CSystemTray(QObject* parent = nullptr);
     ~CSystemTray() override;
@@ -59,6 +60,8 @@ public:
     void SetCommandHandler(CommandHandler handler) { m_handler = std::move(handler); }
     // While it answers true (a box or dialog of the main window is open), clicks do nothing.
     void SetBusyQuery(BusyQuery busy) { m_busy = std::move(busy); }
+    // Brings the main window to the front; both clicks call it first.
+    void SetForegroundHandler(ForegroundHandler handler) { m_foreground = std::move(handler); }
 
     // The two clicks, as the icon reports them. False when ignored.
     bool OnLeftClick();
@@ -79,6 +82,7 @@ public:
 private:
     bool IsBusy() const { return m_busy && m_busy(); }
     void OnTriggered(int command);
+    void BringOwnerForward();
 
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;
@@ -87,4 +91,5 @@ private:
     TrayMenuState m_state;
     CommandHandler m_handler;
     BusyQuery m_busy;
+    ForegroundHandler m_foreground;
 };

@@ -142,7 +142,8 @@ void CTimerFlows::OnShowMainWindow() {
         }
         m_context.monitors.IdleHandled();
     } else {
-        m_context.view.RestoreWindow();
+        // Restored and above any window that covers it.
+        m_context.BringToFront();
     }
 }
 
