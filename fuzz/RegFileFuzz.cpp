@@ -3,8 +3,8 @@
 // reader accepts is imported into a fresh store and exported; that export must
 // be read and imported again into a second fresh store, and both stores must
 // hold the very same tree (spellings, kinds and bytes of every value).
-#include "RegFile.h"
-#include "Store.h"
+#include "store/Store.h"
+#include "tools/RegFile.h"
 
 #include <cstdint>
 #include <cstdio>

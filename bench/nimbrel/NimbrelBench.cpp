@@ -5,7 +5,7 @@
 //  - quiet cost: CPU time of the whole process (/proc/self/stat utime + stime) over a few
 //    seconds in which nothing happens on the display.
 // Usage: xvfb-run -a -s -noreset nimbrel_bench [quiet-seconds]
-#include "Nimbrel.h"
+#include "idle/Nimbrel.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>

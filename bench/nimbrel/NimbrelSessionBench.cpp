@@ -7,7 +7,7 @@
 //  - quiet cost: CPU time and wake-ups (context switches) of the client process over a quiet
 //    period, read from /proc.
 // Usage (as root or as a user sway accepts): nimbrel_session_bench sway|kwin|mutter [quiet-seconds]
-#include "PrivateSession.h"
+#include "idle/PrivateSession.h"
 
 #include <algorithm>
 #include <chrono>

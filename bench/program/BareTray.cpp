@@ -1,7 +1,7 @@
 // The floor the program is measured against: a Qt Widgets program that shows
 // one tray icon and does nothing else. It tells when its icon is up the same
 // way the program does (DAYLEDGER_TRACE_STARTUP), so one script times both.
-#include "StartupTrace.h"
+#include "gui/StartupTrace.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 // Export reader speed against the length of one logical line: a long value
 // name followed by a hex value wrapped over many lines, both growing together.
 // Reading must stay linear: the time per megabyte should not grow with the size.
-#include "RegFile.h"
+#include "tools/RegFile.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,9 +4,10 @@
 // costs what the machine's disk takes, so the figures come with the store's
 // flushes (setting FlushReg) on and off, and for the part that writes nothing.
 #include "BenchFigures.h"
-#include "Report.h"
-#include "Resources.h"
 #include "TenYearStore.h"
+#include "i18n/Resources.h"
+#include "presenter/ReportCommand.h"
+#include "report/Report.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,9 +66,9 @@ Figures Measure(const std::string& reportFolder) {
         }
     };
     Figures figures;
-    context.settings.flushReg = true;
+    context.settings.flushEachWrite = true;
     figures.flushOn = MedianMs(kRuns, runCommand);
-    context.settings.flushReg = false;
+    context.settings.flushEachWrite = false;
     figures.flushOff = MedianMs(kRuns, runCommand);
     figures.texts = MedianMs(kRuns, [&](int) {
         WorkLog today = context.todayLog;

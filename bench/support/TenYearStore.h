@@ -3,8 +3,8 @@
 // 20 entries each and a catalogue of 50 user tasks, written to the store that
 // DAYLEDGER_STORE names.
 
-#include "Records.h"
-#include "Store.h"
+#include "store/Records.h"
+#include "store/Store.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,7 +69,7 @@ void MakeParents(const std::filesystem::path& folder) {
 
 } // namespace
 
-std::string CSingleInstance::ResolvedStorePath(const std::string& storePath) {
+std::string SingleInstance::ResolvedStorePath(const std::string& storePath) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::path path = fs::absolute(storePath, error);
@@ -95,22 +95,22 @@ std::string CSingleInstance::ResolvedStorePath(const std::string& storePath) {
     return path.lexically_normal().string();
 }
 
-CSingleInstance::CSingleInstance(const std::string& storePath, QObject* parent)
+SingleInstance::SingleInstance(const std::string& storePath, QObject* parent)
     : QObject(parent),
       m_folder(QFile::decodeName(QByteArray::fromStdString(ResolvedStorePath(storePath) + kFolderSuffix))) {}
 
-CSingleInstance::~CSingleInstance() {
+SingleInstance::~SingleInstance() {
     Release();
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
     }
 }
 
-QString CSingleInstance::LockPath() const {
+QString SingleInstance::LockPath() const {
     return m_folder + QLatin1Char('/') + QLatin1String(kLockName);
 }
 
-QString CSingleInstance::SocketPath() const {
+QString SingleInstance::SocketPath() const {
     const QString plain = m_folder + QLatin1Char('/') + QLatin1String(kSocketName);
     if (m_folderFd < 0 ||
         QFile::encodeName(plain).size() < static_cast<qsizetype>(sizeof(sockaddr_un::sun_path))) {
@@ -121,7 +121,7 @@ QString CSingleInstance::SocketPath() const {
     return QStringLiteral("/proc/self/fd/%1/%2").arg(m_folderFd).arg(QLatin1String(kSocketName));
 }
 
-bool CSingleInstance::OpenFolder() {
+bool SingleInstance::OpenFolder() {
     if (m_folderFd >= 0) {
         return true;
     }
@@ -153,7 +153,7 @@ bool CSingleInstance::OpenFolder() {
     return true;
 }
 
-CSingleInstance::Result CSingleInstance::Acquire(int waitMs) {
+SingleInstance::Result SingleInstance::Acquire(int waitMs) {
     m_error.clear();
     if (!OpenFolder()) {
         return Result::Failed;
@@ -179,7 +179,7 @@ CSingleInstance::Result CSingleInstance::Acquire(int waitMs) {
     }
 }
 
-bool CSingleInstance::TryLock() {
+bool SingleInstance::TryLock() {
     if (m_lockFd >= 0) {
         return true;
     }
@@ -196,7 +196,7 @@ bool CSingleInstance::TryLock() {
     return true;
 }
 
-bool CSingleInstance::Listen() {
+bool SingleInstance::Listen() {
     // Holding the lock, a socket left behind belongs to a copy that died.
     ::unlinkat(m_folderFd, kSocketName, 0);
     sockaddr_un address{};
@@ -214,11 +214,11 @@ bool CSingleInstance::Listen() {
     }
     m_listenFd = fd;
     m_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_listenNotifier, &QSocketNotifier::activated, this, &CSingleInstance::OnNewConnection);
+    connect(m_listenNotifier, &QSocketNotifier::activated, this, &SingleInstance::OnNewConnection);
     return true;
 }
 
-bool CSingleInstance::SendShow() const {
+bool SingleInstance::SendShow() const {
     sockaddr_un address{};
     if (!SocketAddress(SocketPath(), address)) {
         return false;
@@ -247,7 +247,7 @@ bool CSingleInstance::SendShow() const {
     return sent == length;
 }
 
-void CSingleInstance::OnNewConnection() {
+void SingleInstance::OnNewConnection() {
     for (;;) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
@@ -268,7 +268,7 @@ void CSingleInstance::OnNewConnection() {
     }
 }
 
-void CSingleInstance::OnPeerReadable(int fd) {
+void SingleInstance::OnPeerReadable(int fd) {
     const auto found = m_peers.find(fd);
     if (found == m_peers.end()) {
         return;
@@ -309,7 +309,7 @@ void CSingleInstance::OnPeerReadable(int fd) {
     }
 }
 
-void CSingleInstance::ClosePeer(int fd) {
+void SingleInstance::ClosePeer(int fd) {
     const auto found = m_peers.find(fd);
     if (found == m_peers.end()) {
         return;
@@ -321,7 +321,7 @@ void CSingleInstance::ClosePeer(int fd) {
     ::close(fd);
 }
 
-void CSingleInstance::Release() {
+void SingleInstance::Release() {
     while (!m_peers.empty()) {
         ClosePeer(m_peers.begin()->first);
     }

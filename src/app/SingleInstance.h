@@ -19,12 +19,12 @@
 
 class QSocketNotifier;
 
-class CSingleInstance : public QObject {
+class SingleInstance : public QObject {
 public:
     enum class Result { Primary, Forwarded, Failed };
 
-    explicit CSingleInstance(const std::string& storePath, QObject* parent = nullptr);
-    ~CSingleInstance() override;
+    explicit SingleInstance(const std::string& storePath, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // The store's path with symbolic links, "." and ".." resolved and made
     // absolute; a missing file or folder is resolved as far as it exists.

@@ -1,4 +1,4 @@
-#include "MessageSource.h"
+#include "model/MessageSource.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // catalogue, the day work log with its operations, totals and CSV texts.
 // Standard library only; message texts come through MessageSource.h.
 
-#include "Clock.h"
-#include "MessageSource.h"
-#include "Task.h"
-#include "TaskList.h"
-#include "TextCodec.h"
-#include "TimeText.h"
-#include "Totals.h"
-#include "WorkLog.h"
+#include "model/Clock.h"
+#include "model/MessageSource.h"
+#include "model/Task.h"
+#include "model/TaskList.h"
+#include "model/TextCodec.h"
+#include "model/TimeText.h"
+#include "model/Totals.h"
+#include "model/WorkLog.h"

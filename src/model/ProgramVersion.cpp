@@ -1,4 +1,4 @@
-#include "ProgramVersion.h"
+#include "model/ProgramVersion.h"
 
 #ifndef DAYLEDGER_VERSION
 #define DAYLEDGER_VERSION "1.0"

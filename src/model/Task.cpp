@@ -1,8 +1,8 @@
-#include "Task.h"
+#include "model/Task.h"
 
-#include "MessageIds.h"
-#include "MessageSource.h"
-#include "TimeText.h"
+#include "model/MessageIds.h"
+#include "model/MessageSource.h"
+#include "model/TimeText.h"
 
 #include <utility>
 
@@ -35,91 +35,90 @@ std::string OneLine(const std::string& text) {
 
 } // namespace
 
-CTask::CTask() : m_start(::CutToMinute(Now())) {}
+Task::Task() : m_start(::CutToMinute(Now())) {}
 
-CTask::CTask(int predefined, std::string id, std::string title, std::string comments, int type,
-             TimeValue start)
+Task::Task(int predefined, std::string id, std::string title, std::string comments, int type, TimeValue start)
     : m_predefined(predefined), m_id(std::move(id)), m_title(std::move(title)),
       m_comments(std::move(comments)), m_type(type), m_start(::CutToMinute(start)) {}
 
-void CTask::SetStart(TimeValue start) {
+void Task::SetStart(TimeValue start) {
     m_start = ::CutToMinute(start);
 }
 
-void CTask::SetStart() {
+void Task::SetStart() {
     SetStart(Now());
 }
 
-void CTask::CutToMinute() {
+void Task::CutToMinute() {
     m_start = ::CutToMinute(m_start);
 }
 
-int CTask::CompareStart(const CTask& other) const {
+int Task::CompareStart(const Task& other) const {
     if (m_start < other.m_start) {
         return -1;
     }
     return m_start > other.m_start ? 1 : 0;
 }
 
-bool CTask::IsSameDay(TimeValue time) const {
+bool Task::IsSameDay(TimeValue time) const {
     return ::IsSameDay(m_start, time);
 }
 
-bool CTask::IsToday() const {
+bool Task::IsToday() const {
     return IsSameDay(Now());
 }
 
-bool CTask::IsWork() const {
+bool Task::IsWork() const {
     return m_type == kTaskWork || m_type == kTaskOutOfWorkplace;
 }
 
-bool CTask::IsOutOfWorkplace() const {
+bool Task::IsOutOfWorkplace() const {
     return m_type == kTaskOutOfWorkplace;
 }
 
-void CTask::SetOutOfWorkplace(bool outOfWorkplace) {
+void Task::SetOutOfWorkplace(bool outOfWorkplace) {
     m_type = outOfWorkplace ? kTaskOutOfWorkplace : kTaskWork;
 }
 
-bool CTask::IsEndOfWork() const {
+bool Task::IsEndOfWork() const {
     const std::string endOfWork = LoadMessage(kMsgEndOfWork);
     // Without message texts nothing is an end-of-work entry, not every untitled one.
     return !endOfWork.empty() && m_title == endOfWork;
 }
 
-Duration CTask::GetWorkDuration(const CTask* next) const {
+Duration Task::GetWorkDuration(const Task* next) const {
     return next != nullptr && IsWork() ? next->m_start - m_start : 0;
 }
 
-Duration CTask::GetNonWorkDuration(const CTask* next) const {
+Duration Task::GetNonWorkDuration(const Task* next) const {
     return next != nullptr && m_type == kTaskNonWork ? next->m_start - m_start : 0;
 }
 
-Duration CTask::GetOverheadDuration(const CTask* next) const {
+Duration Task::GetOverheadDuration(const Task* next) const {
     return next != nullptr && m_type == kTaskOverhead ? next->m_start - m_start : 0;
 }
 
-std::string CTask::GetDisplayTitle() const {
+std::string Task::GetDisplayTitle() const {
     return m_predefined != 0 ? "* " + m_title : m_title;
 }
 
-std::string CTask::GetTypeText() const {
+std::string Task::GetTypeText() const {
     return std::to_string(m_type);
 }
 
-std::string CTask::GetOneLineRemarks() const {
+std::string Task::GetOneLineRemarks() const {
     return OneLine(m_comments);
 }
 
-std::string CTask::GetCsvTitle() const {
+std::string Task::GetCsvTitle() const {
     return "\"" + DoubleQuotes(m_title) + "\"";
 }
 
-std::string CTask::GetCsvRemarks() const {
+std::string Task::GetCsvRemarks() const {
     return "\"" + DoubleQuotes(OneLine(m_comments)) + "\"";
 }
 
-std::string CTask::GetCsvRow(const std::string& prefix, const CTask* next) const {
+std::string Task::GetCsvRow(const std::string& prefix, const Task* next) const {
     std::string row;
     if (!prefix.empty()) {
         row += prefix + ";";
@@ -136,41 +135,41 @@ std::string CTask::GetCsvRow(const std::string& prefix, const CTask* next) const
     return row;
 }
 
-std::string CTask::GetStartText() const {
+std::string Task::GetStartText() const {
     return ::GetStartText(m_start);
 }
 
-std::string CTask::GetTimeText(bool compact) const {
+std::string Task::GetTimeText(bool compact) const {
     return ::GetTimeText(m_start, compact);
 }
 
-std::string CTask::GetDateText() const {
+std::string Task::GetDateText() const {
     return ::GetDateText(m_start);
 }
 
-std::string CTask::GetSortableDateText() const {
+std::string Task::GetSortableDateText() const {
     return ::GetSortableDateText(m_start);
 }
 
-std::string CTask::GetWeekdayDateText(bool full) const {
+std::string Task::GetWeekdayDateText(bool full) const {
     return ::GetWeekdayDateText(m_start, full);
 }
 
-std::string CTask::GetDateWeekdayText(bool full) const {
+std::string Task::GetDateWeekdayText(bool full) const {
     return ::GetDateWeekdayText(m_start, full);
 }
 
-std::string CTask::GetWeekdayName(bool full) const {
+std::string Task::GetWeekdayName(bool full) const {
     return ::GetWeekdayName(m_start, full);
 }
 
-std::string CTask::GetRelativeDayText() const {
+std::string Task::GetRelativeDayText() const {
     return ::GetRelativeDayText(m_start);
 }
 
-std::string CTask::GetDurationText(const CTask* next) const {
+std::string Task::GetDurationText(const Task* next) const {
     return next != nullptr ? FormatDuration(next->m_start - m_start, "%H : %M") : std::string();
 }
 
-CTaskEx::CTaskEx(const CTask& entry, const CTask* next)
-    : CTask(entry), m_duration(next != nullptr ? next->GetStart() - entry.GetStart() : 0) {}
+TimedTask::TimedTask(const Task& entry, const Task* next)
+    : Task(entry), m_duration(next != nullptr ? next->GetStart() - entry.GetStart() : 0) {}

@@ -1,8 +1,8 @@
 #pragma once
-// CTask is the one record of the model: a catalogue task or a performed-work
-// entry of a day log. CTaskEx adds the duration the weekly report needs.
+// Task is the one record of the model: a catalogue task or a performed-work
+// entry of a day log. TimedTask adds the duration the weekly report needs.
 
-#include "Clock.h"
+#include "model/Clock.h"
 
 #include <string>
 
@@ -13,22 +13,22 @@ enum TaskType {
     kTaskOutOfWorkplace = 3 // counted as work
 };
 
-class CTask {
+class Task {
 public:
     // Predefined flag 0, empty texts, type work, start = now cut to whole minutes.
-    CTask();
-    CTask(int predefined, std::string id, std::string title, std::string comments, int type, TimeValue start);
+    Task();
+    Task(int predefined, std::string id, std::string title, std::string comments, int type, TimeValue start);
     // Every constructor and setter cuts the start to whole minutes (as the store
     // keeps it), so a copy or an assignment has nothing left to cut.
-    CTask(const CTask& other) = default;
-    CTask& operator=(const CTask& other) = default;
-    bool operator==(const CTask& other) const = default;
+    Task(const Task& other) = default;
+    Task& operator=(const Task& other) = default;
+    bool operator==(const Task& other) const = default;
 
     TimeValue GetStart() const { return m_start; }
     void SetStart(TimeValue start); // cut to whole minutes
     void SetStart();                // now
     void CutToMinute();
-    int CompareStart(const CTask& other) const; // -1, 0, 1
+    int CompareStart(const Task& other) const; // -1, 0, 1
 
     bool IsSameDay(TimeValue time) const;
     bool IsToday() const;
@@ -38,9 +38,9 @@ public:
     bool IsEndOfWork() const;
 
     // Time from this start to next's start when this entry is of the kind; 0 without next.
-    Duration GetWorkDuration(const CTask* next) const;
-    Duration GetNonWorkDuration(const CTask* next) const;
-    Duration GetOverheadDuration(const CTask* next) const;
+    Duration GetWorkDuration(const Task* next) const;
+    Duration GetNonWorkDuration(const Task* next) const;
+    Duration GetOverheadDuration(const Task* next) const;
 
     std::string GetDisplayTitle() const; // "* title" for predefined tasks
     std::string GetTypeText() const;
@@ -48,7 +48,7 @@ public:
     std::string GetCsvTitle() const;
     std::string GetCsvRemarks() const;
     // [prefix;]date;"title";start;duration;type;"comments";
-    std::string GetCsvRow(const std::string& prefix, const CTask* next) const;
+    std::string GetCsvRow(const std::string& prefix, const Task* next) const;
 
     std::string GetStartText() const;
     std::string GetTimeText(bool compact) const;
@@ -58,7 +58,7 @@ public:
     std::string GetDateWeekdayText(bool full) const;
     std::string GetWeekdayName(bool full) const;
     std::string GetRelativeDayText() const;
-    std::string GetDurationText(const CTask* next) const; // "01 : 30"; empty without next
+    std::string GetDurationText(const Task* next) const; // "01 : 30"; empty without next
 
     int m_predefined = 0;
     std::string m_id; // carried between store and memory, never interpreted
@@ -70,11 +70,11 @@ private:
     TimeValue m_start = 0;
 };
 
-class CTaskEx : public CTask {
+class TimedTask : public Task {
 public:
-    CTaskEx() = default;
+    TimedTask() = default;
     // Copies the entry; the duration runs to next's start (0 without next).
-    CTaskEx(const CTask& entry, const CTask* next);
+    TimedTask(const Task& entry, const Task* next);
 
     Duration m_duration = 0;
 };

@@ -1,8 +1,8 @@
-#include "TaskList.h"
+#include "model/TaskList.h"
 
-#include "MessageIds.h"
-#include "MessageSource.h"
-#include "TextCodec.h"
+#include "model/MessageIds.h"
+#include "model/MessageSource.h"
+#include "model/TextCodec.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ const PredefinedTask kPredefinedTasks[] = {
     {kMsgDiscussion, kTaskOutOfWorkplace, kMsgDiscussionComments},
 };
 
-TaskListItems GetItems(const TaskList* list, const CTask* current, bool withStart) {
+TaskListItems GetItems(const TaskList* list, const Task* current, bool withStart) {
     TaskListItems items;
     if (list == nullptr) {
         return items;
     }
     const int currentIndex = FindTaskIndex(*list, current);
     for (size_t i = 0; i < list->size(); ++i) {
-        const CTask& task = (*list)[i];
+        const Task& task = (*list)[i];
         std::string text = task.GetDisplayTitle();
         if (static_cast<int>(i) == currentIndex) {
             if (withStart) {
@@ -50,8 +50,8 @@ TaskListItems GetItems(const TaskList* list, const CTask* current, bool withStar
 
 } // namespace
 
-const CTask* FindTaskByTitle(const TaskList& list, const std::string& title) {
-    for (const CTask& task : list) {
+const Task* FindTaskByTitle(const TaskList& list, const std::string& title) {
+    for (const Task& task : list) {
         if (task.m_title == title) {
             return &task;
         }
@@ -59,11 +59,11 @@ const CTask* FindTaskByTitle(const TaskList& list, const std::string& title) {
     return nullptr;
 }
 
-CTask* FindTaskByTitle(TaskList& list, const std::string& title) {
-    return const_cast<CTask*>(FindTaskByTitle(static_cast<const TaskList&>(list), title));
+Task* FindTaskByTitle(TaskList& list, const std::string& title) {
+    return const_cast<Task*>(FindTaskByTitle(static_cast<const TaskList&>(list), title));
 }
 
-int FindTaskIndex(const TaskList& list, const CTask* task) {
+int FindTaskIndex(const TaskList& list, const Task* task) {
     if (task == nullptr) {
         return -1;
     }
@@ -75,15 +75,15 @@ int FindTaskIndex(const TaskList& list, const CTask* task) {
     return -1;
 }
 
-const CTask* GetTaskAt(const TaskList& list, int index) {
+const Task* GetTaskAt(const TaskList& list, int index) {
     return IsValidIndex(list, index) ? &list[index] : nullptr;
 }
 
-CTask* GetTaskAt(TaskList& list, int index) {
+Task* GetTaskAt(TaskList& list, int index) {
     return IsValidIndex(list, index) ? &list[index] : nullptr;
 }
 
-bool SetTaskAt(TaskList& list, int index, const CTask& task) {
+bool SetTaskAt(TaskList& list, int index, const Task& task) {
     if (!IsValidIndex(list, index)) {
         return false;
     }
@@ -91,7 +91,7 @@ bool SetTaskAt(TaskList& list, int index, const CTask& task) {
     return true;
 }
 
-bool InsertTaskAfter(TaskList& list, int index, const CTask& task) {
+bool InsertTaskAfter(TaskList& list, int index, const Task& task) {
     if (!IsValidIndex(list, index)) {
         return false;
     }
@@ -168,7 +168,7 @@ TitleCheck CheckUserTaskTitle(const std::string& typedTitle, const TaskList& cat
 TitleCheck AddUserTask(TaskList& catalogue, const std::string& typedTitle, bool outOfWorkplace) {
     TitleCheck check = CheckUserTaskTitle(typedTitle, catalogue);
     if (check.IsValid()) {
-        CTask task;
+        Task task;
         task.m_title = check.title;
         task.SetOutOfWorkplace(outOfWorkplace);
         catalogue.push_back(task);
@@ -180,9 +180,9 @@ TitleCheck RenameUserTask(TaskList& catalogue, const std::string& oldTitle, cons
                           bool outOfWorkplace) {
     TitleCheck check = CheckUserTaskTitle(typedTitle, catalogue);
     if (check.IsValid()) {
-        CTask* task = FindTaskByTitle(catalogue, oldTitle);
+        Task* task = FindTaskByTitle(catalogue, oldTitle);
         if (task != nullptr) {
-            CTask renamed = *task;
+            Task renamed = *task;
             renamed.m_title = check.title;
             renamed.SetOutOfWorkplace(outOfWorkplace);
             SetTaskAt(catalogue, static_cast<int>(task - catalogue.data()), renamed);
@@ -191,10 +191,10 @@ TitleCheck RenameUserTask(TaskList& catalogue, const std::string& oldTitle, cons
     return check;
 }
 
-TaskListItems GetTaskComboItems(const TaskList* list, const CTask* current, bool withStart) {
+TaskListItems GetTaskComboItems(const TaskList* list, const Task* current, bool withStart) {
     return GetItems(list, current, withStart);
 }
 
-TaskListItems GetTaskListBoxItems(const TaskList* list, const CTask* current) {
+TaskListItems GetTaskListBoxItems(const TaskList* list, const Task* current) {
     return GetItems(list, current, false);
 }

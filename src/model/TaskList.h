@@ -3,24 +3,24 @@
 // by title, edits by index, the predefined catalogue, user title rules and the
 // item texts of the task drop-down and list boxes.
 
-#include "Task.h"
+#include "model/Task.h"
 
 #include <string>
 #include <vector>
 
-using TaskList = std::vector<CTask>;
+using TaskList = std::vector<Task>;
 
 // First entry with exactly this title, or nullptr.
-const CTask* FindTaskByTitle(const TaskList& list, const std::string& title);
-CTask* FindTaskByTitle(TaskList& list, const std::string& title);
+const Task* FindTaskByTitle(const TaskList& list, const std::string& title);
+Task* FindTaskByTitle(TaskList& list, const std::string& title);
 // Index of the first entry titled like `task`; -1 when none or when no task is given.
-int FindTaskIndex(const TaskList& list, const CTask* task);
-const CTask* GetTaskAt(const TaskList& list, int index);
-CTask* GetTaskAt(TaskList& list, int index);
+int FindTaskIndex(const TaskList& list, const Task* task);
+const Task* GetTaskAt(const TaskList& list, int index);
+Task* GetTaskAt(TaskList& list, int index);
 // Assigns (start cut to whole minutes); false when the index is outside the list.
-bool SetTaskAt(TaskList& list, int index, const CTask& task);
+bool SetTaskAt(TaskList& list, int index, const Task& task);
 // Inserts a copy after entry `index`; false when the index is outside the list.
-bool InsertTaskAfter(TaskList& list, int index, const CTask& task);
+bool InsertTaskAfter(TaskList& list, int index, const Task& task);
 // Removes entry `index`; then moves `index` to count - 1 when it fell off the end.
 bool RemoveTaskAt(TaskList& list, int& index);
 
@@ -52,6 +52,6 @@ struct TaskListItems {
     int selected = -1;
 };
 // Items of a task drop-down list; with withStart the current task shows its start.
-TaskListItems GetTaskComboItems(const TaskList* list, const CTask* current, bool withStart);
+TaskListItems GetTaskComboItems(const TaskList* list, const Task* current, bool withStart);
 // Items of the task list editor's list box.
-TaskListItems GetTaskListBoxItems(const TaskList* list, const CTask* current);
+TaskListItems GetTaskListBoxItems(const TaskList* list, const Task* current);

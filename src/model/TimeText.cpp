@@ -1,7 +1,7 @@
-#include "TimeText.h"
+#include "model/TimeText.h"
 
-#include "MessageIds.h"
-#include "MessageSource.h"
+#include "model/MessageIds.h"
+#include "model/MessageSource.h"
 
 #include <cstdio>
 #include <cstdlib>

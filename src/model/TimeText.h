@@ -2,7 +2,7 @@
 // Time values, the few calendar operations on them and every text the program
 // makes from a time value or a duration. Calendar fields are always local time.
 
-#include "Clock.h"
+#include "model/Clock.h"
 
 #include <string>
 

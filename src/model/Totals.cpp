@@ -1,8 +1,8 @@
-#include "Totals.h"
+#include "model/Totals.h"
 
-#include "MessageIds.h"
-#include "MessageSource.h"
-#include "TimeText.h"
+#include "model/MessageIds.h"
+#include "model/MessageSource.h"
+#include "model/TimeText.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ long long GetDayNumber(int year, int month, int day) {
 DayTotals GetDayTotals(const WorkLog& log) {
     DayTotals totals;
     for (size_t k = 0; k + 1 < log.size(); ++k) {
-        const CTask* next = &log[k + 1];
+        const Task* next = &log[k + 1];
         totals.work += log[k].GetWorkDuration(next);
         totals.nonWork += log[k].GetNonWorkDuration(next);
         totals.overhead += log[k].GetOverheadDuration(next);

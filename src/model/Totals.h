@@ -2,7 +2,7 @@
 // Totals of work, non-work and overhead time: the totals line of one day and
 // the summary of a period read day by day from a day-log source (the store).
 
-#include "WorkLog.h"
+#include "model/WorkLog.h"
 
 #include <string>
 

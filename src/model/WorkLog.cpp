@@ -1,8 +1,8 @@
-#include "WorkLog.h"
+#include "model/WorkLog.h"
 
-#include "MessageIds.h"
-#include "MessageSource.h"
-#include "TimeText.h"
+#include "model/MessageIds.h"
+#include "model/MessageSource.h"
+#include "model/TimeText.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,7 +27,7 @@ TimeValue LogEnd(const WorkLog& log) {
 // "now" lies before what the log already holds, and taking it would put the
 // entry before its predecessor with a negative duration. The entry then
 // starts where the log ends, with zero length until the clock catches up.
-void StartNowNotBefore(CTask& entry, TimeValue end) {
+void StartNowNotBefore(Task& entry, TimeValue end) {
     entry.SetStart();
     if (entry.GetStart() < end) {
         entry.SetStart(end);
@@ -36,8 +36,8 @@ void StartNowNotBefore(CTask& entry, TimeValue end) {
 
 } // namespace
 
-CTask MakeEndOfWorkEntry() {
-    return CTask(1, std::string(), LoadMessage(kMsgEndOfWork), std::string(), kTaskNonWork, Now());
+Task MakeEndOfWorkEntry() {
+    return Task(1, std::string(), LoadMessage(kMsgEndOfWork), std::string(), kTaskNonWork, Now());
 }
 
 void RemoveEndOfWork(WorkLog& log) {
@@ -49,13 +49,13 @@ void RemoveEndOfWork(WorkLog& log) {
 void EnsureEndOfWork(WorkLog& log) {
     const TimeValue end = LogEnd(log);
     if (EndsWithEndOfWork(log)) {
-        CTask& last = log.back();
+        Task& last = log.back();
         last.m_type = kTaskNonWork;
         last.m_predefined = 1;
         last.m_comments.clear();
         StartNowNotBefore(last, end);
     } else {
-        CTask last = MakeEndOfWorkEntry();
+        Task last = MakeEndOfWorkEntry();
         StartNowNotBefore(last, end);
         log.push_back(last);
     }
@@ -69,7 +69,7 @@ void RefreshEndOfWork(WorkLog& log) {
 
 void CloseDayAt(WorkLog& log, TimeValue lastMinute) {
     EnsureEndOfWork(log);
-    for (CTask& entry : log) {
+    for (Task& entry : log) {
         if (entry.GetStart() > lastMinute) {
             entry.SetStart(lastMinute);
         }
@@ -80,11 +80,11 @@ int GetCurrentEntryIndex(const WorkLog& log) {
     return EndsWithEndOfWork(log) && log.size() >= 2 ? static_cast<int>(log.size()) - 2 : -1;
 }
 
-bool IsAlreadyCurrent(const WorkLog& log, const CTask& task) {
+bool IsAlreadyCurrent(const WorkLog& log, const Task& task) {
     if (log.empty()) {
         return false;
     }
-    const CTask* last = &log.back();
+    const Task* last = &log.back();
     if (last->IsEndOfWork()) {
         if (log.size() < 2) {
             return false;
@@ -94,13 +94,13 @@ bool IsAlreadyCurrent(const WorkLog& log, const CTask& task) {
     return last->m_title == task.m_title;
 }
 
-bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm) {
+bool SwitchTo(WorkLog& log, const Task& task, IConfirm* confirm) {
     if (confirm != nullptr && IsAlreadyCurrent(log, task) &&
         !confirm->AskYesNo(kMsgAlreadyCurrent, LoadMessage(kMsgAlreadyCurrent))) {
         return false;
     }
     // Copy first: the task may be an entry of this very log.
-    CTask entry(task);
+    Task entry(task);
     StartNowNotBefore(entry, LogEnd(log));
     RemoveEndOfWork(log);
     log.push_back(entry);
@@ -112,10 +112,10 @@ bool FindCurrentTask(const WorkLog& log, TaskList& catalogue, int& currentIndex)
     if (log.size() < 2) {
         return false;
     }
-    const CTask& entry = log[log.size() - 2];
+    const Task& entry = log[log.size() - 2];
     currentIndex = FindTaskIndex(catalogue, &entry);
     if (currentIndex >= 0) {
-        CTask& task = catalogue[currentIndex];
+        Task& task = catalogue[currentIndex];
         task.SetStart(entry.GetStart());
         task.m_type = entry.m_type;
     }
@@ -123,8 +123,8 @@ bool FindCurrentTask(const WorkLog& log, TaskList& catalogue, int& currentIndex)
 }
 
 bool SplitEntry(WorkLog& log, int k, IConfirm& confirm) {
-    const CTask* entry = GetTaskAt(log, k);
-    const CTask* next = GetTaskAt(log, k + 1);
+    const Task* entry = GetTaskAt(log, k);
+    const Task* next = GetTaskAt(log, k + 1);
     if (entry == nullptr || next == nullptr || entry->IsEndOfWork()) {
         return false;
     }
@@ -132,7 +132,7 @@ bool SplitEntry(WorkLog& log, int k, IConfirm& confirm) {
                           FormatText(LoadMessage(kMsgSplitEntry).c_str(), entry->m_title.c_str()))) {
         return false;
     }
-    CTask second(*entry);
+    Task second(*entry);
     second.SetStart(next->GetStart());
     return InsertTaskAfter(log, k, second);
 }
@@ -176,8 +176,8 @@ bool RemoveEntries(WorkLog& log, const std::vector<int>& indices, bool isToday, 
 EntryStartCheck CheckEntryStart(const WorkLog& log, int k, TimeValue newStart) {
     EntryStartCheck check;
     const TimeValue start = CutToMinute(newStart);
-    const CTask* previous = GetTaskAt(log, k - 1);
-    const CTask* next = GetTaskAt(log, k + 1);
+    const Task* previous = GetTaskAt(log, k - 1);
+    const Task* next = GetTaskAt(log, k + 1);
     if (previous != nullptr && start < previous->GetStart()) {
         check.messageId = kMsgStartBeforePrevious;
         check.message =
@@ -189,7 +189,7 @@ EntryStartCheck CheckEntryStart(const WorkLog& log, int k, TimeValue newStart) {
     return check;
 }
 
-EntryStartCheck ReplaceEntry(WorkLog& log, int k, const CTask& edited) {
+EntryStartCheck ReplaceEntry(WorkLog& log, int k, const Task& edited) {
     if (GetTaskAt(log, k) == nullptr) {
         EntryStartCheck refused;
         refused.messageId = -1;
@@ -204,7 +204,7 @@ EntryStartCheck ReplaceEntry(WorkLog& log, int k, const CTask& edited) {
 
 WorkLogRow GetWorkLogRow(const WorkLog& log, int k, bool markCurrent) {
     WorkLogRow row;
-    const CTask* entry = GetTaskAt(log, k);
+    const Task* entry = GetTaskAt(log, k);
     if (entry == nullptr) {
         return row;
     }

@@ -3,7 +3,7 @@
 // begins, today's closed by the end-of-work entry. Confirmations are asked
 // through IConfirm; the model itself never shows anything.
 
-#include "TaskList.h"
+#include "model/TaskList.h"
 
 #include <array>
 #include <string>
@@ -20,7 +20,7 @@ public:
 };
 
 // Predefined, type non-work, title of kMsgEndOfWork, start now.
-CTask MakeEndOfWorkEntry();
+Task MakeEndOfWorkEntry();
 void RemoveEndOfWork(WorkLog& log);
 // The operations below that start an entry "now" (a switch, the closing
 // end-of-work entry) never start it before the log's last entry: with the
@@ -38,10 +38,10 @@ void CloseDayAt(WorkLog& log, TimeValue lastMinute);
 // Entry before the closing end-of-work entry, or -1.
 int GetCurrentEntryIndex(const WorkLog& log);
 // True when turning to `task` would add the task already running (kMsgAlreadyCurrent).
-bool IsAlreadyCurrent(const WorkLog& log, const CTask& task);
+bool IsAlreadyCurrent(const WorkLog& log, const Task& task);
 // Appends a copy of `task` starting now and closes the log again. With a
 // confirm, turning to the running task is asked first (kMsgAlreadyCurrent); false on No.
-bool SwitchTo(WorkLog& log, const CTask& task, IConfirm* confirm = nullptr);
+bool SwitchTo(WorkLog& log, const Task& task, IConfirm* confirm = nullptr);
 
 // Looks the current task up in the catalogue from the entry before the last
 // one and copies that entry's start and type into it. Returns false, leaving
@@ -65,7 +65,7 @@ struct EntryStartCheck {
 EntryStartCheck CheckEntryStart(const WorkLog& log, int k, TimeValue newStart);
 // Replaces entry k by `edited` when its start passes the check. An index
 // outside the log is refused with messageId -1.
-EntryStartCheck ReplaceEntry(WorkLog& log, int k, const CTask& edited);
+EntryStartCheck ReplaceEntry(WorkLog& log, int k, const Task& edited);
 
 // Day view columns: number, title ("==> " marks the current entry when
 // markCurrent), start, duration, one-line comments.

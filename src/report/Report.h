@@ -1,10 +1,8 @@
 #pragma once
 // The weekly report without widgets: report weeks and periods, the report
-// material and texts, the two files in windows-1251, the report dialog's
-// rules and the "Generate Report..." command. Model and store only, no Qt.
+// material and texts, and the two files in windows-1251. Model and store
+// only; the report dialog's rules and the command are the presenter's.
 
-#include "ReportCommand.h"
-#include "ReportDlgRules.h"
-#include "ReportFile.h"
-#include "ReportText.h"
-#include "ReportWeek.h"
+#include "report/ReportFile.h"
+#include "report/ReportText.h"
+#include "report/ReportWeek.h"

@@ -1,6 +1,6 @@
-#include "ReportFile.h"
+#include "report/ReportFile.h"
 
-#include "TextCodec.h"
+#include "model/TextCodec.h"
 
 #include <atomic>
 #include <cerrno>

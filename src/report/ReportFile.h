@@ -2,7 +2,7 @@
 // The two report files: their names and paths, the bytes they hold and the
 // write that replaces an earlier file only once the new one is complete.
 
-#include "Model.h"
+#include "model/Model.h"
 
 #include <string>
 

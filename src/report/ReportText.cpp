@@ -1,16 +1,16 @@
-#include "ReportText.h"
+#include "report/ReportText.h"
 
-#include "Records.h"
+#include "store/Records.h"
 
 #include <cstdio>
 
 void AddDayToGroups(TaskGroups& groups, const WorkLog& log) {
     for (size_t k = 0; k + 1 < log.size(); ++k) {
-        const CTask& entry = log[k];
+        const Task& entry = log[k];
         if (!entry.IsWork()) {
             continue;
         }
-        CTaskEx element(entry, &log[k + 1]);
+        TimedTask element(entry, &log[k + 1]);
         bool found = false;
         for (TaskGroup& group : groups) {
             if (group.front().m_title == entry.m_title) {
@@ -80,11 +80,11 @@ std::string GetSummaryFileText(const std::string& summary, const TaskGroups& gro
     std::string text = ";;;" + summary + "\r\n";
     for (const TaskGroup& group : groups) {
         Duration total = 0;
-        for (const CTaskEx& element : group) {
+        for (const TimedTask& element : group) {
             total += element.m_duration;
         }
         text += group.front().GetCsvTitle() + ";;" + GetGroupTotalText(total) + ";\r\n";
-        for (const CTaskEx& element : group) {
+        for (const TimedTask& element : group) {
             text += ";" + element.GetDateText() + ";" + FormatDuration(element.m_duration, "%H : %M") + ";" +
                     element.GetCsvRemarks() + ";\r\n";
         }

@@ -3,13 +3,13 @@
 // per-task groups of work entries, the main text with the plans and the
 // summary text, as UTF-8 with "\r\n" line ends.
 
-#include "ReportWeek.h"
+#include "report/ReportWeek.h"
 
 #include <string>
 #include <vector>
 
 // Work entries of one title, in the order of the days and of the logs.
-using TaskGroup = std::vector<CTaskEx>;
+using TaskGroup = std::vector<TimedTask>;
 // Groups in the order in which their titles first occur.
 using TaskGroups = std::vector<TaskGroup>;
 

@@ -1,5 +1,5 @@
-#include "ReportWeek.h"
-#include "MessageIds.h"
+#include "report/ReportWeek.h"
+#include "model/MessageIds.h"
 
 namespace {
 

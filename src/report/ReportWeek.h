@@ -2,7 +2,7 @@
 // Report weeks: the four week choices of the report dialog, the period each
 // one gives, the texts that name them and the calendar days of a period.
 
-#include "Model.h"
+#include "model/Model.h"
 
 #include <array>
 #include <string>

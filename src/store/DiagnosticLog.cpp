@@ -1,4 +1,4 @@
-#include "DiagnosticLog.h"
+#include "store/DiagnosticLog.h"
 
 #include <cstdio>
 #include <unistd.h>

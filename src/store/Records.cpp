@@ -1,7 +1,7 @@
-#include "Records.h"
+#include "store/Records.h"
 
-#include "MessageIds.h"
-#include "Store.h"
+#include "model/MessageIds.h"
+#include "store/Store.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -107,7 +107,7 @@ bool StoredTextIs(const std::string& key, const char* name, const std::string& v
 bool DayStoredAs(const std::string& dayKey, const WorkLog& log) {
     const std::string marker = MakeMissingMarker();
     for (size_t n = 0; n < log.size(); ++n) {
-        const CTask& entry = log[n];
+        const Task& entry = log[n];
         const std::string key = EntryKeyPath(entry.GetStart(), static_cast<int>(n));
         if (key.rfind(dayKey + "\\", 0) != 0 || !StoredTextIs(key, "Name", entry.m_title, marker) ||
             !StoredTextIs(key, "Id", entry.m_id, marker) ||
@@ -120,7 +120,7 @@ bool DayStoredAs(const std::string& dayKey, const WorkLog& log) {
     return true;
 }
 
-void WriteDay(const std::string& dayKey, const WorkLog& log, bool flushReg) {
+void WriteDay(const std::string& dayKey, const WorkLog& log, bool flushEachWrite) {
     StoreTransaction transaction;
     DeleteStoreKey(dayKey);
     if (log.empty()) {
@@ -129,7 +129,7 @@ void WriteDay(const std::string& dayKey, const WorkLog& log, bool flushReg) {
     for (size_t n = 0; n < log.size(); ++n) {
         SaveWorkLogEntry(log[n], static_cast<int>(n));
     }
-    if (flushReg) {
+    if (flushEachWrite) {
         FlushStoreKey(dayKey);
     }
 }
@@ -147,8 +147,8 @@ bool WriteDayChanges(const WorkLog& log, const WorkLog& before) {
         }
     }
     for (size_t n = 0; n < log.size(); ++n) {
-        const CTask& entry = log[n];
-        const CTask& old = before[n];
+        const Task& entry = log[n];
+        const Task& old = before[n];
         const std::string key = EntryKeyPath(entry.GetStart(), static_cast<int>(n));
         if (entry.m_title != old.m_title) {
             WriteStoreText(key, "Name", entry.m_title, false);
@@ -171,7 +171,7 @@ bool WriteDayChanges(const WorkLog& log, const WorkLog& before) {
 
 } // namespace
 
-void SaveTaskRecord(const CTask& task, int n) {
+void SaveTaskRecord(const Task& task, int n) {
     std::string key = TaskKeyPath(n);
     WriteStoreText(key, "Name", task.m_title, false);
     WriteStoreText(key, "Id", task.m_id, false);
@@ -179,7 +179,7 @@ void SaveTaskRecord(const CTask& task, int n) {
     WriteStoreNumber(key, "Type", task.m_type, false);
 }
 
-bool LoadTaskRecord(CTask& task, int n) {
+bool LoadTaskRecord(Task& task, int n) {
     std::string key = TaskKeyPath(n);
     std::string marker = MakeMissingMarker();
     std::string title = ReadStoreText(key, "Name", marker);
@@ -193,19 +193,19 @@ bool LoadTaskRecord(CTask& task, int n) {
     return true;
 }
 
-void SaveTaskList(const TaskList& catalogue, bool flushReg) {
+void SaveTaskList(const TaskList& catalogue, bool flushEachWrite) {
     StoreTransaction transaction;
     DeleteStoreKey(kTaskListKey);
     if (catalogue.empty()) {
         return;
     }
     int n = 0;
-    for (const CTask& task : catalogue) {
+    for (const Task& task : catalogue) {
         if (task.m_predefined == 0) {
             SaveTaskRecord(task, n++);
         }
     }
-    if (flushReg) {
+    if (flushEachWrite) {
         FlushStoreKey(kTaskListKey);
     }
 }
@@ -214,7 +214,7 @@ void LoadTaskList(TaskList& catalogue) {
     catalogue = GetPredefinedTasks();
     StoreTransaction snapshot(StoreTransaction::kRead);
     for (int n = 0;; ++n) {
-        CTask task;
+        Task task;
         if (!LoadTaskRecord(task, n)) {
             break;
         }
@@ -222,14 +222,14 @@ void LoadTaskList(TaskList& catalogue) {
     }
 }
 
-void SaveCurrentTask(const CTask* current, bool flushReg) {
+void SaveCurrentTask(const Task* current, bool flushEachWrite) {
     if (current == nullptr) {
         return;
     }
     StoreTransaction transaction;
     WriteStoreText(kCurTaskKey, "Name", current->m_title, false);
     WriteStart(kCurTaskKey, current->GetStart());
-    if (flushReg) {
+    if (flushEachWrite) {
         FlushStoreKey(kCurTaskKey);
     }
 }
@@ -239,7 +239,7 @@ std::string LoadCurrentTaskName() {
 }
 
 int LoadCurrentTask(TaskList& catalogue, const std::string& name) {
-    CTask* task = FindTaskByTitle(catalogue, name);
+    Task* task = FindTaskByTitle(catalogue, name);
     if (task == nullptr) {
         return -1;
     }
@@ -254,7 +254,7 @@ std::string GetDayKeyPath(TimeValue day) {
            TwoDigits(fields.day);
 }
 
-void SaveWorkLogEntry(const CTask& entry, int n) {
+void SaveWorkLogEntry(const Task& entry, int n) {
     std::string key = EntryKeyPath(entry.GetStart(), n);
     WriteStoreText(key, "Name", entry.m_title, false);
     WriteStoreText(key, "Id", entry.m_id, false);
@@ -263,7 +263,7 @@ void SaveWorkLogEntry(const CTask& entry, int n) {
     WriteStart(key, entry.GetStart());
 }
 
-bool LoadWorkLogEntry(CTask& entry, int n) {
+bool LoadWorkLogEntry(Task& entry, int n) {
     std::string key = EntryKeyPath(entry.GetStart(), n);
     std::string marker = MakeMissingMarker();
     std::string title = ReadStoreText(key, "Name", marker);
@@ -287,7 +287,7 @@ void LoadDayLog(TimeValue day, WorkLog& list) {
     // One snapshot for the whole day: a save in another process lands wholly before or after.
     StoreTransaction snapshot(StoreTransaction::kRead);
     for (int n = 0;; ++n) {
-        CTask entry;
+        Task entry;
         entry.SetStart(day);
         if (!LoadWorkLogEntry(entry, n)) {
             break;
@@ -296,18 +296,18 @@ void LoadDayLog(TimeValue day, WorkLog& list) {
     }
 }
 
-void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushReg) {
+void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushEachWrite) {
     if (refresh && showsToday) {
         RefreshEndOfWork(todayLog);
     }
-    WriteDay(GetDayKeyPath(Now()), todayLog, flushReg);
+    WriteDay(GetDayKeyPath(Now()), todayLog, flushEachWrite);
 }
 
-void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg) {
+void SaveViewedDayLog(const WorkLog& viewedLog, bool flushEachWrite) {
     if (viewedLog.empty() || IsSameDay(viewedLog.front().GetStart(), Now())) {
         return;
     }
-    WriteDay(GetDayKeyPath(viewedLog.front().GetStart()), viewedLog, flushReg);
+    WriteDay(GetDayKeyPath(viewedLog.front().GetStart()), viewedLog, flushEachWrite);
 }
 
 void RememberTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog, bool landed) {
@@ -324,7 +324,7 @@ void RememberReadTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog) {
     saved.todayLog = todayLog;
 }
 
-void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool landed) {
+void RememberCurrentTask(SavedRunningRecords& saved, const Task* current, bool landed) {
     // Nothing is written without a current task: what is stored stays as it was.
     if (current == nullptr && landed) {
         return;
@@ -334,23 +334,23 @@ void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool 
     saved.currentStart = landed ? current->GetStart() : 0;
 }
 
-bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                        bool flushReg, SavedRunningRecords& saved) {
+bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const Task* current, bool restarting,
+                        bool flushEachWrite, SavedRunningRecords& saved) {
     StoreTransaction transaction;
-    SaveTodayLog(todayLog, true, showsToday, flushReg);
-    SaveCurrentTask(current, flushReg);
-    SaveCurTime(restarting, flushReg);
+    SaveTodayLog(todayLog, true, showsToday, flushEachWrite);
+    SaveCurrentTask(current, flushEachWrite);
+    SaveCurTime(restarting, flushEachWrite);
     const bool landed = transaction.Commit();
     RememberTodayLog(saved, todayLog, landed);
     RememberCurrentTask(saved, current, landed);
     return landed;
 }
 
-bool SaveEndedDayRecords(const WorkLog& dayLog, TimeValue day, const CTask* current, bool flushReg,
+bool SaveEndedDayRecords(const WorkLog& dayLog, TimeValue day, const Task* current, bool flushEachWrite,
                          SavedRunningRecords& saved) {
     StoreTransaction transaction;
-    WriteDay(GetDayKeyPath(day), dayLog, flushReg);
-    SaveCurrentTask(current, flushReg);
+    WriteDay(GetDayKeyPath(day), dayLog, flushEachWrite);
+    SaveCurrentTask(current, flushEachWrite);
     const bool landed = transaction.Commit();
     // Nothing of the new day is stored: the next save writes it whole.
     RememberTodayLog(saved, dayLog, false);
@@ -358,8 +358,8 @@ bool SaveEndedDayRecords(const WorkLog& dayLog, TimeValue day, const CTask* curr
     return landed;
 }
 
-bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                        bool flushReg, SavedRunningRecords& saved) {
+bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const Task* current, bool restarting,
+                        bool flushEachWrite, SavedRunningRecords& saved) {
     if (showsToday) {
         RefreshEndOfWork(todayLog);
     }
@@ -381,7 +381,7 @@ bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const CTask* current
         SaveCurrentTask(current, false);
     }
     SaveCurTime(restarting, false);
-    if (flushReg) {
+    if (flushEachWrite) {
         FlushStoreKey(kCurTimeKey);
     }
     if (!transaction.Commit()) {
@@ -398,7 +398,7 @@ WorkLog StoreDayLogSource::LoadDayLog(TimeValue day) const {
     return log;
 }
 
-void SaveCurTime(bool restarting, bool flushReg) {
+void SaveCurTime(bool restarting, bool flushEachWrite) {
     if (restarting) {
         return;
     }
@@ -411,7 +411,7 @@ void SaveCurTime(bool restarting, bool flushReg) {
     WriteStoreNumber(kCurTimeKey, "Hour", now.hour, false);
     WriteStoreNumber(kCurTimeKey, "Min", now.minute, false);
     WriteStoreNumber(kCurTimeKey, "Sec", now.second > 59 ? 59 : now.second, false);
-    if (flushReg) {
+    if (flushEachWrite) {
         FlushStoreKey(kCurTimeKey);
     }
 }
@@ -436,19 +436,20 @@ void LoadCurTime(TimeValue& lastRunTime, bool& firstLaunchToday) {
     }
 }
 
-void SaveReportTime(bool flushReg) {
+void SaveReportTime(bool flushEachWrite) {
     CalendarFields today;
     GetLocalFields(Now(), today);
     StoreTransaction transaction;
     WriteStoreNumber(kReportTimeKey, "Year", today.year, false);
     WriteStoreNumber(kReportTimeKey, "Month", today.month, false);
     WriteStoreNumber(kReportTimeKey, "Day", today.day, false);
-    if (flushReg) {
+    if (flushEachWrite) {
         FlushStoreKey(kReportTimeKey);
     }
 }
 
-void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDate, bool& reminderArmed) {
+void LoadReportTime(bool remindOnMonday, bool flushEachWrite, TimeValue& lastReportDate,
+                    bool& reminderArmed) {
     reminderArmed = true;
     int year = ReadStoreNumber(kReportTimeKey, "Year", -1);
     int month = ReadStoreNumber(kReportTimeKey, "Month", -1);
@@ -456,13 +457,13 @@ void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDat
     TimeValue now = Now();
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) {
         lastReportDate = now - 604800;
-        SaveReportTime(flushReg);
+        SaveReportTime(flushEachWrite);
         return;
     }
     lastReportDate = MakeTimeValue(year, month, day);
     if (lastReportDate > now) {
         lastReportDate = now;
-        SaveReportTime(flushReg);
+        SaveReportTime(flushEachWrite);
         return;
     }
     long long days = (now - lastReportDate) / 86400;

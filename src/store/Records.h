@@ -3,20 +3,20 @@
 // work log of every day and the two saved times. Each family is written in
 // one store transaction, so a reader sees the whole old list or the whole new one.
 
-#include "Model.h"
+#include "model/Model.h"
 
 #include <string>
 
 // Catalogue: user tasks below TaskList\Task0, Task1, ... (predefined ones are
 // rebuilt from the message table at every load).
-void SaveTaskRecord(const CTask& task, int n);
-bool LoadTaskRecord(CTask& task, int n);
-void SaveTaskList(const TaskList& catalogue, bool flushReg);
+void SaveTaskRecord(const Task& task, int n);
+bool LoadTaskRecord(Task& task, int n);
+void SaveTaskList(const TaskList& catalogue, bool flushEachWrite);
 // The six predefined tasks of the active language, then the stored ones.
 void LoadTaskList(TaskList& catalogue);
 
 // Current task ("CurTask"): nothing is written when there is none.
-void SaveCurrentTask(const CTask* current, bool flushReg);
+void SaveCurrentTask(const Task* current, bool flushEachWrite);
 // Step one of the load, before the catalogue: the stored title (kMsgOvertime by default).
 std::string LoadCurrentTaskName();
 // Steps two and three: the first catalogue entry titled `name` gets the stored
@@ -25,15 +25,15 @@ int LoadCurrentTask(TaskList& catalogue, const std::string& name);
 
 // Day records below WorkDone\yyyy\mm\dd\TaskN.
 std::string GetDayKeyPath(TimeValue day);
-void SaveWorkLogEntry(const CTask& entry, int n);
+void SaveWorkLogEntry(const Task& entry, int n);
 // `entry` must start on the wanted day.
-bool LoadWorkLogEntry(CTask& entry, int n);
+bool LoadWorkLogEntry(Task& entry, int n);
 void LoadDayLog(TimeValue day, WorkLog& list);
 // Rewrites today's record; with refresh (and today shown) the end-of-work
 // entry is moved to the present minute first. An empty log removes the day.
-void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushReg);
+void SaveTodayLog(WorkLog& todayLog, bool refresh, bool showsToday, bool flushEachWrite);
 // Rewrites the day of the log's first entry unless that is today or the log is empty.
-void SaveViewedDayLog(const WorkLog& viewedLog, bool flushReg);
+void SaveViewedDayLog(const WorkLog& viewedLog, bool flushEachWrite);
 
 // What the last landed write of today's log and of the current task put into
 // the store: the periodic save writes only what differs from it. Unknown
@@ -54,27 +54,27 @@ struct SavedRunningRecords {
 void RememberTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog, bool landed);
 // Today's log as just read from the store, before anything was changed in it.
 void RememberReadTodayLog(SavedRunningRecords& saved, const WorkLog& todayLog);
-void RememberCurrentTask(SavedRunningRecords& saved, const CTask* current, bool landed);
+void RememberCurrentTask(SavedRunningRecords& saved, const Task* current, bool landed);
 
 // What a switch of the current task writes: today's log (brought up to date
 // first when today is shown), the current task and the current time, in one
 // transaction, so that a crash right after a switch restarts on the task
 // switched to. False when the writes did not land; `saved` follows either way.
-bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                        bool flushReg, SavedRunningRecords& saved);
+bool SaveRunningRecords(WorkLog& todayLog, bool showsToday, const Task* current, bool restarting,
+                        bool flushEachWrite, SavedRunningRecords& saved);
 // What a switch answered after midnight writes for the day it belongs to: the
 // log of `day` and the current task, in one transaction. The current time is
 // left as it was, so the next run still finds the day over and starts the new
 // one as its first launch. False when the writes did not land.
-bool SaveEndedDayRecords(const WorkLog& dayLog, TimeValue day, const CTask* current, bool flushReg,
+bool SaveEndedDayRecords(const WorkLog& dayLog, TimeValue day, const Task* current, bool flushEachWrite,
                          SavedRunningRecords& saved);
 // The periodic save: the current time always; today's log (brought up to date
 // first when today is shown) and the current task only where they differ from
 // `saved`, value by value while the day keeps its entries, whole otherwise. One
 // transaction with at most one flush. `saved` is updated only when it landed,
 // so a failed save is written by the next one.
-bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const CTask* current, bool restarting,
-                        bool flushReg, SavedRunningRecords& saved);
+bool SaveRunningChanges(WorkLog& todayLog, bool showsToday, const Task* current, bool restarting,
+                        bool flushEachWrite, SavedRunningRecords& saved);
 
 // The stored days as the period summary reads them.
 class StoreDayLogSource : public IDayLogSource {
@@ -83,13 +83,13 @@ public:
 };
 
 // "CurTime": skipped while the program ends for a day change.
-void SaveCurTime(bool restarting, bool flushReg);
+void SaveCurTime(bool restarting, bool flushEachWrite);
 // Leaves both outputs alone when the record is missing or invalid, except
 // that firstLaunchToday always starts as true.
 void LoadCurTime(TimeValue& lastRunTime, bool& firstLaunchToday);
 
 // "ReportTime": always today's date.
-void SaveReportTime(bool flushReg);
+void SaveReportTime(bool flushEachWrite);
 // Reads the last report date and arms the weekly report reminder; a missing,
 // invalid or future record is replaced by today's date.
-void LoadReportTime(bool remindOnMonday, bool flushReg, TimeValue& lastReportDate, bool& reminderArmed);
+void LoadReportTime(bool remindOnMonday, bool flushEachWrite, TimeValue& lastReportDate, bool& reminderArmed);

@@ -1,7 +1,7 @@
-#include "Settings.h"
+#include "store/Settings.h"
 
-#include "Records.h"
-#include "Store.h"
+#include "store/Records.h"
+#include "store/Store.h"
 
 #ifndef DAYLEDGER_RUSSIAN_REPORT_FOLDER
 #define DAYLEDGER_RUSSIAN_REPORT_FOLDER ""
@@ -54,10 +54,10 @@ int GetReportRemindInterval(int reportRemindType) {
 }
 
 void LoadSettings(Settings& settings, RunState& state) {
-    LoadRect("AdvTaskDialog", settings.advTaskDialog = StoredRect());
-    LoadRect("NewTaskDialog", settings.newTaskDialog = StoredRect());
-    LoadRect("EditTaskDialog", settings.editTaskDialog = StoredRect());
-    LoadRect("Report", settings.reportDialog = StoredRect());
+    LoadRect("AdvTaskDialog", settings.changeTaskRect = StoredRect());
+    LoadRect("NewTaskDialog", settings.taskListRect = StoredRect());
+    LoadRect("EditTaskDialog", settings.editEntryRect = StoredRect());
+    LoadRect("Report", settings.reportDialogRect = StoredRect());
 
     settings.reportRemindType = ReadStoreNumber("Options", "ReportRemindType", 1);
     if (settings.reportRemindType < 0 || settings.reportRemindType > 3) {
@@ -77,7 +77,7 @@ void LoadSettings(Settings& settings, RunState& state) {
     if (settings.reportRemindType == 0) {
         state.reportReminderArmed = false;
     }
-    settings.flushReg = ReadFlag("Options", "FlushReg", true);
+    settings.flushEachWrite = ReadFlag("Options", "FlushReg", true);
 
     settings.workerName = ReadStoreText("Report", "WorkerName", "");
     settings.reportFolder = ReadStoreText(
@@ -90,7 +90,7 @@ void LoadSettings(Settings& settings, RunState& state) {
     settings.minimize = ReadFlag("Window", "Minimize", true);
     settings.maximize = ReadFlag("Window", "Maximize", false);
     LoadRect("Window", settings.windowRect);
-    settings.showCmd = ReadStoreNumber("Window", "ShowCmd", 9);
+    settings.windowShow = ReadStoreNumber("Window", "ShowCmd", 9);
 
     settings.allowEditAnyDay = ReadFlag("Special", "AllowEditAnyDay", false);
 
@@ -99,27 +99,27 @@ void LoadSettings(Settings& settings, RunState& state) {
     state.currentTask = LoadCurrentTask(state.catalogue, currentName);
 
     LoadCurTime(state.lastRunTime, state.firstLaunchToday);
-    SaveCurTime(state.restarting, settings.flushReg);
+    SaveCurTime(state.restarting, settings.flushEachWrite);
 }
 
 void SaveOptions(const Settings& settings) {
     StoreTransaction transaction;
     WriteStoreNumber("Options", "ReportRemindType", settings.reportRemindType, false);
     WriteStoreNumber("Options", "SaveTimeType", settings.saveTimeType, false);
-    WriteStoreNumber("Options", "FlushReg", settings.flushReg ? 1 : 0, false);
+    WriteStoreNumber("Options", "FlushReg", settings.flushEachWrite ? 1 : 0, false);
     WriteStoreNumber("Options", "RemindOnLaunch", settings.remindOnLaunch ? 1 : 0, false);
     WriteStoreNumber("Options", "RemindOnMonday", settings.remindOnMonday ? 1 : 0, false);
-    if (settings.flushReg) {
+    if (settings.flushEachWrite) {
         FlushStoreKey("Options");
     }
 }
 
 void SaveSettings(const Settings& settings, RunState& state) {
     StoreTransaction transaction;
-    SaveRect("AdvTaskDialog", settings.advTaskDialog);
-    SaveRect("NewTaskDialog", settings.newTaskDialog);
-    SaveRect("EditTaskDialog", settings.editTaskDialog);
-    SaveRect("Report", settings.reportDialog);
+    SaveRect("AdvTaskDialog", settings.changeTaskRect);
+    SaveRect("NewTaskDialog", settings.taskListRect);
+    SaveRect("EditTaskDialog", settings.editEntryRect);
+    SaveRect("Report", settings.reportDialogRect);
 
     SaveOptions(settings);
 
@@ -129,21 +129,21 @@ void SaveSettings(const Settings& settings, RunState& state) {
     for (int i = 0; i < 5; ++i) {
         WriteStoreNumber("Window", ("CW" + std::to_string(i)).c_str(), settings.columnWidths[i], false);
     }
-    WriteStoreNumber("Window", "ShowCmd", settings.showCmd, false);
+    WriteStoreNumber("Window", "ShowCmd", settings.windowShow, false);
     WriteStoreNumber("Window", "Minimize", settings.minimize ? 1 : 0, false);
     WriteStoreNumber("Window", "Maximize", settings.maximize ? 1 : 0, false);
     SaveRect("Window", settings.windowRect);
 
     DeleteStoreKey("Special");
 
-    const CTask* current =
+    const Task* current =
         state.currentTask >= 0 && state.currentTask < static_cast<int>(state.catalogue.size())
             ? &state.catalogue[state.currentTask]
             : nullptr;
-    SaveCurrentTask(current, settings.flushReg);
-    SaveTaskList(state.catalogue, settings.flushReg);
-    SaveTodayLog(state.todayLog, true, state.showsToday, settings.flushReg);
-    SaveCurTime(state.restarting, settings.flushReg);
+    SaveCurrentTask(current, settings.flushEachWrite);
+    SaveTaskList(state.catalogue, settings.flushEachWrite);
+    SaveTodayLog(state.todayLog, true, state.showsToday, settings.flushEachWrite);
+    SaveCurTime(state.restarting, settings.flushEachWrite);
     FlushStoreKey("");
 }
 

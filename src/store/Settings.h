@@ -2,8 +2,8 @@
 // The program's settings as plain values, and the full load and save that run
 // once per program run in a fixed order together with the other records.
 
-#include "Model.h"
-#include "StoredRect.h"
+#include "model/Model.h"
+#include "model/StoredRect.h"
 
 #include <array>
 #include <cstdint>
@@ -13,13 +13,13 @@ constexpr std::array<int32_t, 5> kDefaultColumnWidths{20, 200, 80, 80, 500};
 
 // A remembered screen rectangle; all zero means none.
 struct Settings {
-    StoredRect advTaskDialog;
-    StoredRect newTaskDialog;
-    StoredRect editTaskDialog;
-    StoredRect reportDialog;
+    StoredRect changeTaskRect;
+    StoredRect taskListRect;
+    StoredRect editEntryRect;
+    StoredRect reportDialogRect;
     int32_t reportRemindType = 1; // 0..3
     int32_t saveTimeType = 0;     // 0..2
-    bool flushReg = true;
+    bool flushEachWrite = true;
     bool remindOnLaunch = false;
     bool remindOnMonday = true;
     std::string workerName;
@@ -30,7 +30,7 @@ struct Settings {
     // Main window placement: the caller puts the window's present one in before
     // the load (it is the default) and gets the stored one back.
     StoredRect windowRect;
-    int32_t showCmd = 9;
+    int32_t windowShow = 9;
     bool allowEditAnyDay = false;
 };
 

@@ -1,7 +1,7 @@
-#include "Store.h"
+#include "store/Store.h"
 
-#include "Clock.h"
-#include "TextCodec.h"
+#include "model/Clock.h"
+#include "model/TextCodec.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "PrivateFile.h"
+#include "tools/PrivateFile.h"
 
 #include <cerrno>
 #include <climits>

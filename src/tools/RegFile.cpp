@@ -1,6 +1,6 @@
-#include "RegFile.h"
+#include "tools/RegFile.h"
 
-#include "TextCodec.h"
+#include "model/TextCodec.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // UTF-16LE, or the older 8-bit "REGEDIT4"), so that users can carry their
 // data over from the Windows program and back.
 
-#include "Store.h"
+#include "store/Store.h"
 
 #include <string>
 #include <vector>

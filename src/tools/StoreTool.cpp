@@ -1,9 +1,9 @@
 // dayledger-store: look into and edit the store from the command line, and
 // carry it to and from registry export files.
-#include "PrivateFile.h"
-#include "RegFile.h"
-#include "Store.h"
-#include "TextCodec.h"
+#include "model/TextCodec.h"
+#include "store/Store.h"
+#include "tools/PrivateFile.h"
+#include "tools/RegFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,7 +3,7 @@
 // "primary", "forwarded" or "failed" on stdout, and while primary says "show"
 // for every request from a later copy until it is killed.
 
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QCoreApplication>
 
@@ -14,20 +14,20 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         return 2;
     }
-    CSingleInstance instance(argv[1]);
+    SingleInstance instance(argv[1]);
     instance.SetShowHandler([] {
         std::puts("show");
         std::fflush(stdout);
     });
     switch (instance.Acquire(0)) {
-    case CSingleInstance::Result::Primary:
+    case SingleInstance::Result::Primary:
         std::puts("primary");
         std::fflush(stdout);
         return QCoreApplication::exec();
-    case CSingleInstance::Result::Forwarded:
+    case SingleInstance::Result::Forwarded:
         std::puts("forwarded");
         return 0;
-    case CSingleInstance::Result::Failed:
+    case SingleInstance::Result::Failed:
         std::printf("failed %s\n", instance.Error().c_str());
         return 1;
     }

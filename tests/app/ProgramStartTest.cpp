@@ -1,13 +1,13 @@
 // The program's start-up pieces that need no window: command line, locale,
 // the activity library's binding rules and the one-copy-per-store lock.
 
-#include "DayledgerApp.h"
-#include "HookLibrary.h"
-#include "MyCommandLineInfo.h"
-#include "ScopedLanguage.h"
-#include "SingleInstance.h"
-#include "StoreNotices.h"
-#include "TestSupport.h"
+#include "app/Application.h"
+#include "app/CommandLineOptions.h"
+#include "app/IdleLibrary.h"
+#include "app/SingleInstance.h"
+#include "presenter/StoreNotices.h"
+#include "support/ScopedLanguage.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,11 +43,11 @@ const std::string kLogStart = std::string(80, '=') + "\r\n\r\r\n\rProgram Starte
 
 TEST(CommandLineTest, PopupFlagInAnyCaseWithDashOrSlash) {
     for (const char* raw : {"-popup", "-POPUP", "/popup", "/PopUp"}) {
-        CMyCommandLineInfo info;
+        CommandLineOptions info;
         info.ParseCommandLine({"dayledger", raw});
         EXPECT_TRUE(info.Popup()) << raw;
     }
-    CMyCommandLineInfo plain;
+    CommandLineOptions plain;
     plain.ParseCommandLine({"dayledger", "popup", "-popupx"});
     EXPECT_FALSE(plain.Popup());
 }
@@ -82,7 +82,7 @@ TEST(CommandLineTest, LogFileNames) {
         if (!c.existing.empty()) {
             WriteFile(file, c.existing);
         }
-        CMyCommandLineInfo info;
+        CommandLineOptions info;
         info.SetProgramPath(program);
         std::vector<std::string> arguments{"dayledger"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
@@ -96,7 +96,7 @@ TEST(CommandLineTest, LogFileNames) {
 }
 
 TEST(CommandLineTest, UnopenableLogLeavesLoggingOff) {
-    CMyCommandLineInfo info;
+    CommandLineOptions info;
     info.ParseCommandLine({"dayledger", "-logfile", "/nonexistent-folder/d.log"});
     EXPECT_TRUE(info.ExpectingLogName());
     EXPECT_FALSE(info.LogEnabled());
@@ -122,14 +122,14 @@ TEST(LocaleTest, FirstSetVariableDecides) {
         {nullptr, nullptr, "rue_XX", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CDayledgerApp::IsRussianLocale(c.lcAll, c.lcMessages, c.lang), c.russian)
+        EXPECT_EQ(Application::IsRussianLocale(c.lcAll, c.lcMessages, c.lang), c.russian)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
             << (c.lang ? c.lang : "-");
     }
 }
 
 TEST(LocaleTest, WithoutTheEnglishModuleTheRunIsRussian) {
-    EXPECT_TRUE(CDayledgerApp::ChooseRussianInterface(false, false));
+    EXPECT_TRUE(Application::ChooseRussianInterface(false, false));
 }
 
 TEST(StoreSetAsideTextTest, NamesTheFileKeptAsideInTheActiveLanguage) {
@@ -189,7 +189,7 @@ TEST(HookLibraryTest, ExportsAreBoundByTheFixedRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CHookLibrary hook;
+        IdleLibrary hook;
         ASSERT_TRUE(hook.Load({"/nonexistent/libNimbrel.so", c.file}));
         EXPECT_EQ(hook.LoadedFile(), c.file);
         EXPECT_EQ(hook.IsActive(), c.active);
@@ -203,7 +203,7 @@ TEST(HookLibraryTest, ExportsAreBoundByTheFixedRules) {
 }
 
 TEST(HookLibraryTest, MissingLibraryMeansNoIdleTime) {
-    CHookLibrary hook;
+    IdleLibrary hook;
     EXPECT_FALSE(hook.Load({"/nonexistent/libNimbrel.so"}));
     EXPECT_FALSE(hook.IsLoaded());
     EXPECT_EQ(hook.GetIdleTime(), -1);
@@ -211,7 +211,7 @@ TEST(HookLibraryTest, MissingLibraryMeansNoIdleTime) {
 }
 
 TEST(HookLibraryTest, RealLibraryBesideTheProgramIsFound) {
-    CHookLibrary hook;
+    IdleLibrary hook;
     ASSERT_TRUE(hook.Load());
     EXPECT_NE(hook.LoadedFile().find("/libNimbrel.so"), std::string::npos);
     EXPECT_TRUE(hook.HasIdleEntry());
@@ -305,25 +305,25 @@ mode_t FolderMode(const QString& folder) {
 
 TEST(SingleInstanceTest, SecondCopyHandsShowToTheFirst) {
     TempDir dir;
-    CSingleInstance first(dir.File("store.sqlite3"));
+    SingleInstance first(dir.File("store.sqlite3"));
     int shows = 0;
     first.SetShowHandler([&shows] { ++shows; });
-    ASSERT_EQ(first.Acquire(0), CSingleInstance::Result::Primary);
+    ASSERT_EQ(first.Acquire(0), SingleInstance::Result::Primary);
     // Lock and socket beside the store, in a folder nobody else may enter.
     EXPECT_EQ(first.Folder(), QString::fromStdString(dir.File("store.sqlite3.instance")));
     EXPECT_EQ(FolderMode(first.Folder()), 0700u);
 
-    CSingleInstance second(dir.File("store.sqlite3"));
-    EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded);
+    SingleInstance second(dir.File("store.sqlite3"));
+    EXPECT_EQ(second.Acquire(0), SingleInstance::Result::Forwarded);
     EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
 
     // Another store is another lock: both copies run.
-    CSingleInstance other(dir.File("other.sqlite3"));
-    EXPECT_EQ(other.Acquire(0), CSingleInstance::Result::Primary);
+    SingleInstance other(dir.File("other.sqlite3"));
+    EXPECT_EQ(other.Acquire(0), SingleInstance::Result::Primary);
 
     first.Release();
-    CSingleInstance next(dir.File("store.sqlite3"));
-    EXPECT_EQ(next.Acquire(0), CSingleInstance::Result::Primary);
+    SingleInstance next(dir.File("store.sqlite3"));
+    EXPECT_EQ(next.Acquire(0), SingleInstance::Result::Primary);
 }
 
 TEST(SingleInstanceTest, EverySpellingOfTheStoreAndEveryEnvironmentFindTheRunningCopy) {
@@ -357,8 +357,8 @@ TEST(SingleInstanceTest, EverySpellingOfTheStoreAndEveryEnvironmentFindTheRunnin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtimeDir);
-        CSingleInstance second(c.path);
-        EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded) << second.Error();
+        SingleInstance second(c.path);
+        EXPECT_EQ(second.Acquire(0), SingleInstance::Result::Forwarded) << second.Error();
     }
     QDir::setCurrent(oldCurrent);
     EXPECT_TRUE(holder.WaitFor(QStringLiteral("show"), static_cast<int>(std::size(cases))))
@@ -373,18 +373,18 @@ TEST(SingleInstanceTest, ACopyKilledOutrightDoesNotBlockTheNextStart) {
     holder.KillHard();
 
     // Its socket is still there, nobody listening on it.
-    CSingleInstance next(store);
+    SingleInstance next(store);
     ASSERT_TRUE(QFileInfo(next.SocketPath()).exists());
     QElapsedTimer timer;
     timer.start();
-    ASSERT_EQ(next.Acquire(5000), CSingleInstance::Result::Primary);
+    ASSERT_EQ(next.Acquire(5000), SingleInstance::Result::Primary);
     EXPECT_LT(timer.elapsed(), 2000);
 
     // The one who starts now finds the new copy.
-    CSingleInstance after(store);
+    SingleInstance after(store);
     int shows = 0;
     next.SetShowHandler([&shows] { ++shows; });
-    EXPECT_EQ(after.Acquire(0), CSingleInstance::Result::Forwarded);
+    EXPECT_EQ(after.Acquire(0), SingleInstance::Result::Forwarded);
     EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
 }
 
@@ -393,39 +393,39 @@ TEST(SingleInstanceTest, TheLockFolderIsOursAlone) {
         const char* name;
         // False when this world cannot be made here.
         std::function<bool(const std::string& folder)> prepare;
-        CSingleInstance::Result result;
+        SingleInstance::Result result;
     };
     const Case cases[] = {
         {"left open to everybody: closed again",
          [](const std::string& folder) {
              return ::mkdir(folder.c_str(), 0700) == 0 && ::chmod(folder.c_str(), 0777) == 0;
          },
-         CSingleInstance::Result::Primary},
+         SingleInstance::Result::Primary},
         {"made by another user: refused",
          [](const std::string& folder) {
              // Only root can give a folder away.
              return ::mkdir(folder.c_str(), 0700) == 0 && ::getuid() == 0 &&
                     ::chown(folder.c_str(), 65534, 65534) == 0;
          },
-         CSingleInstance::Result::Failed},
+         SingleInstance::Result::Failed},
         {"a link to another folder in its place: refused",
          [](const std::string& folder) {
              const std::string elsewhere = folder + "-elsewhere";
              return ::mkdir(elsewhere.c_str(), 0700) == 0 &&
                     ::symlink(elsewhere.c_str(), folder.c_str()) == 0;
          },
-         CSingleInstance::Result::Failed},
+         SingleInstance::Result::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        CSingleInstance instance(dir.File("store.sqlite3"));
+        SingleInstance instance(dir.File("store.sqlite3"));
         if (!c.prepare(instance.Folder().toStdString())) {
             std::printf("skipped here: %s\n", c.name);
             continue;
         }
         EXPECT_EQ(instance.Acquire(0), c.result);
-        if (c.result == CSingleInstance::Result::Primary) {
+        if (c.result == SingleInstance::Result::Primary) {
             EXPECT_EQ(FolderMode(instance.Folder()), 0700u);
         } else {
             EXPECT_NE(instance.Error().find(instance.Folder().toStdString()), std::string::npos)
@@ -440,12 +440,12 @@ TEST(SingleInstanceTest, AStoreInADeepFolderStillHasItsSocket) {
     while (folder.size() < 150) {
         folder += "/a-rather-long-folder-name";
     }
-    CSingleInstance first(folder + "/store.sqlite3");
+    SingleInstance first(folder + "/store.sqlite3");
     int shows = 0;
     first.SetShowHandler([&shows] { ++shows; });
-    ASSERT_EQ(first.Acquire(0), CSingleInstance::Result::Primary);
-    CSingleInstance second(folder + "/store.sqlite3");
-    EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded);
+    ASSERT_EQ(first.Acquire(0), SingleInstance::Result::Primary);
+    SingleInstance second(folder + "/store.sqlite3");
+    EXPECT_EQ(second.Acquire(0), SingleInstance::Result::Forwarded);
     EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
 }
 
@@ -454,10 +454,10 @@ TEST(SingleInstanceTest, AStoreInADeepFolderStillHasItsSocket) {
 // talking without a line end is dropped.
 TEST(SingleInstanceTest, PeersThatSendNothingOrGarbageAreIgnored) {
     TempDir dir;
-    CSingleInstance first(dir.File("store.sqlite3"));
+    SingleInstance first(dir.File("store.sqlite3"));
     int shows = 0;
     first.SetShowHandler([&shows] { ++shows; });
-    ASSERT_EQ(first.Acquire(0), CSingleInstance::Result::Primary);
+    ASSERT_EQ(first.Acquire(0), SingleInstance::Result::Primary);
 
     auto connectPeer = [&first] {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -490,8 +490,8 @@ TEST(SingleInstanceTest, PeersThatSendNothingOrGarbageAreIgnored) {
     ::close(early);
 
     // Meanwhile a later copy still gets through at once.
-    CSingleInstance second(dir.File("store.sqlite3"));
-    EXPECT_EQ(second.Acquire(0), CSingleInstance::Result::Forwarded);
+    SingleInstance second(dir.File("store.sqlite3"));
+    EXPECT_EQ(second.Acquire(0), SingleInstance::Result::Forwarded);
     EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 1; }));
     EXPECT_TRUE(droppedByTheCopy(endless));
 
@@ -506,8 +506,8 @@ TEST(SingleInstanceTest, PeersThatSendNothingOrGarbageAreIgnored) {
     // The silent one never sent a thing: still connected, and the copy still answers.
     char byte = 0;
     EXPECT_EQ(::recv(silent, &byte, 1, MSG_DONTWAIT), -1);
-    CSingleInstance third(dir.File("store.sqlite3"));
-    EXPECT_EQ(third.Acquire(0), CSingleInstance::Result::Forwarded);
+    SingleInstance third(dir.File("store.sqlite3"));
+    EXPECT_EQ(third.Acquire(0), SingleInstance::Result::Forwarded);
     EXPECT_TRUE(ProcessEventsUntil([&shows] { return shows == 3; }));
     for (int fd : {silent, chatty, endless}) {
         ::close(fd);
@@ -516,7 +516,7 @@ TEST(SingleInstanceTest, PeersThatSendNothingOrGarbageAreIgnored) {
 
 TEST(SingleInstanceTest, WaitsWhileAnEndingCopyStillHoldsTheLock) {
     TempDir dir;
-    CSingleInstance instance(dir.File("store.sqlite3"));
+    SingleInstance instance(dir.File("store.sqlite3"));
     ASSERT_EQ(::mkdir(instance.Folder().toLocal8Bit().constData(), 0700), 0);
     // An ending copy: it holds the lock but no longer answers.
     const int fd = open(instance.LockPath().toLocal8Bit().constData(), O_RDWR | O_CREAT, 0600);
@@ -525,7 +525,7 @@ TEST(SingleInstanceTest, WaitsWhileAnEndingCopyStillHoldsTheLock) {
 
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(instance.Acquire(300), CSingleInstance::Result::Failed);
+    EXPECT_EQ(instance.Acquire(300), SingleInstance::Result::Failed);
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_TRUE(instance.Error().empty()) << instance.Error();
 
@@ -533,6 +533,6 @@ TEST(SingleInstanceTest, WaitsWhileAnEndingCopyStillHoldsTheLock) {
         usleep(300 * 1000);
         close(fd);
     });
-    EXPECT_EQ(instance.Acquire(5000), CSingleInstance::Result::Primary);
+    EXPECT_EQ(instance.Acquire(5000), SingleInstance::Result::Primary);
     ending.join();
 }

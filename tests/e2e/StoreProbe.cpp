@@ -20,9 +20,9 @@
 //                                        Coding 09:00, Отчёт 11:00, the end of work 13:00
 //   e2e_store_probe report-time          prints "ReportTime" as YYYY.MM.DD (-1 parts when missing)
 
-#include "Clock.h"
-#include "Records.h"
-#include "Store.h"
+#include "model/Clock.h"
+#include "store/Records.h"
+#include "store/Store.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +63,7 @@ int Check(const std::string& title) {
     WorkLog today;
     LoadDayLog(Now(), today);
     bool found = false;
-    for (const CTask& entry : today) {
+    for (const Task& entry : today) {
         std::printf("entry: %s\n", entry.m_title.c_str());
         found = found || entry.m_title == title;
     }
@@ -99,8 +99,8 @@ int SeedToday() {
         std::printf("too early in the day\n");
         return 77;
     }
-    WorkLog today{CTask(0, "", "Coding", "", kTaskWork, review - 120),
-                  CTask(0, "", "Review", "", kTaskWork, review)};
+    WorkLog today{Task(0, "", "Coding", "", kTaskWork, review - 120),
+                  Task(0, "", "Review", "", kTaskWork, review)};
     SaveTodayLog(today, false, true, true);
     std::printf("%s\n", GetTimeText(review - 60, true).c_str());
     return 0;
@@ -144,7 +144,7 @@ std::string HourMinute(TimeValue time) {
 int PrintUserTasks() {
     TaskList catalogue;
     LoadTaskList(catalogue);
-    for (const CTask& task : catalogue) {
+    for (const Task& task : catalogue) {
         if (task.m_predefined == 0) {
             std::printf("%s\n", task.m_title.c_str());
         }
@@ -158,9 +158,9 @@ int SeedWeek() {
     for (TimeValue noon = GetLocalMidnight(GetMondayOf(Now())) + 12 * 3600; noon < today + 86400;
          noon += 86400) {
         const TimeValue midnight = GetLocalMidnight(noon);
-        WorkLog log{CTask(0, "", "Coding", "", kTaskWork, midnight + 9 * 3600),
-                    CTask(0, "", "Отчёт", "", kTaskWork, midnight + 11 * 3600),
-                    CTask(0, "", "Ending of work", "", kTaskNonWork, midnight + 13 * 3600)};
+        WorkLog log{Task(0, "", "Coding", "", kTaskWork, midnight + 9 * 3600),
+                    Task(0, "", "Отчёт", "", kTaskWork, midnight + 11 * 3600),
+                    Task(0, "", "Ending of work", "", kTaskNonWork, midnight + 13 * 3600)};
         if (midnight == today) {
             SaveTodayLog(log, false, true, true);
         } else {
@@ -173,7 +173,7 @@ int SeedWeek() {
 int PrintToday() {
     WorkLog today;
     LoadDayLog(Now(), today);
-    for (const CTask& entry : today) {
+    for (const Task& entry : today) {
         std::printf("%s %s\n", HourMinute(entry.GetStart()).c_str(), entry.m_title.c_str());
     }
     return 0;

@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "MessageSource.h"
+#include "model/Clock.h"
+#include "model/MessageSource.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Helpers of the model tests: the language of a test (the real message
 // tables), scripted yes/no answers and short local time values.
 
-#include "Model.h"
-#include "ScopedLanguage.h"
-#include "TestSupport.h"
+#include "model/Model.h"
+#include "support/ScopedLanguage.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ inline TimeValue At(int year, int month, int day, int hour = 0, int minute = 0, 
     return static_cast<TimeValue>(LocalTime(year, month, day, hour, minute, second));
 }
 
-inline CTask MakeTask(const std::string& title, int type, TimeValue start, const std::string& comments = "",
-                      int predefined = 0) {
-    return CTask(predefined, "", title, comments, type, start);
+inline Task MakeTask(const std::string& title, int type, TimeValue start, const std::string& comments = "",
+                     int predefined = 0) {
+    return Task(predefined, "", title, comments, type, start);
 }

@@ -1,7 +1,7 @@
 // Task lists: lookups, edits by index, the predefined catalogue, the user
 // title rules and the items of the task drop-down and list boxes.
-#include "ModelTestSupport.h"
-#include "TaskTitles.h"
+#include "model/ModelTestSupport.h"
+#include "support/TaskTitles.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ TEST(TaskList, LookupsFindTheFirstExactTitle) {
     EXPECT_EQ(FindTaskByTitle(list, "b"), nullptr);
     EXPECT_EQ(FindTaskByTitle(TaskList(), "A"), nullptr);
 
-    const CTask b = MakeTask("B", kTaskNonWork, 0);
+    const Task b = MakeTask("B", kTaskNonWork, 0);
     EXPECT_EQ(FindTaskIndex(list, &b), 1);
     EXPECT_EQ(FindTaskIndex(list, nullptr), -1);
     EXPECT_EQ(FindTaskIndex(TaskList(), &b), -1);
-    const CTask missing = MakeTask("C", kTaskWork, 0);
+    const Task missing = MakeTask("C", kTaskWork, 0);
     EXPECT_EQ(FindTaskIndex(list, &missing), -1);
 }
 
@@ -42,7 +42,7 @@ TEST(TaskList, EditsByIndexAreRefusedOutsideTheList) {
     EXPECT_EQ(GetTaskAt(list, -1), nullptr);
     EXPECT_EQ(GetTaskAt(TaskList(), 0), nullptr);
 
-    const CTask x = MakeTask("X", kTaskOverhead, At(2010, 3, 12, 12, 0, 30), "x");
+    const Task x = MakeTask("X", kTaskOverhead, At(2010, 3, 12, 12, 0, 30), "x");
     EXPECT_FALSE(SetTaskAt(list, 3, x));
     EXPECT_FALSE(SetTaskAt(list, -1, x));
     EXPECT_FALSE(InsertTaskAfter(list, 3, x));
@@ -138,7 +138,7 @@ TEST(TaskList, CatalogueKeepsAUserTaskTitledLikeAPredefinedOne) {
     ASSERT_EQ(catalogue.size(), 8u);
     EXPECT_EQ(catalogue[6].m_title, "Coding");
     EXPECT_EQ(catalogue[7].m_comments, "user dinner");
-    const CTask* found = FindTaskByTitle(catalogue, "Dinner");
+    const Task* found = FindTaskByTitle(catalogue, "Dinner");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->m_predefined, 1);
     EXPECT_EQ(FindTaskIndex(catalogue, &user[1]), 1);
@@ -199,7 +199,7 @@ TEST(TaskList, AddUserTaskAppendsTheNormalisedTitle) {
     ASSERT_TRUE(check.IsValid());
     EXPECT_EQ(check.title, "Write docs");
     ASSERT_EQ(catalogue.size(), 7u);
-    const CTask& added = catalogue.back();
+    const Task& added = catalogue.back();
     EXPECT_EQ(added.m_title, "Write docs");
     EXPECT_EQ(added.m_type, kTaskOutOfWorkplace);
     EXPECT_EQ(added.m_predefined, 0);
@@ -236,7 +236,7 @@ TEST(TaskList, ComboItemsMarkTheCurrentTask) {
     ScopedLanguage english(true);
     TaskList catalogue = BuildCatalogue(MakeList({"Coding"}));
     catalogue[1].SetStart(At(2010, 3, 12, 9, 5));
-    const CTask current = catalogue[1];
+    const Task current = catalogue[1];
 
     TaskListItems items = GetTaskComboItems(&catalogue, &current, true);
     ASSERT_EQ(items.texts.size(), 7u);
@@ -262,7 +262,7 @@ TEST(TaskList, ComboItemsMarkTheCurrentTask) {
     EXPECT_EQ(items.selected, 6);
     EXPECT_EQ(items.texts[6], "==> Coding");
 
-    const CTask stranger = MakeTask("Nobody", kTaskWork, 0);
+    const Task stranger = MakeTask("Nobody", kTaskWork, 0);
     items = GetTaskComboItems(&catalogue, &stranger, true);
     EXPECT_EQ(items.selected, -1);
     EXPECT_EQ(items.texts[6], "Coding");

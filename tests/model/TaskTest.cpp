@@ -1,9 +1,9 @@
 // The task record: lifecycle, kinds of time, texts and CSV fields.
-#include "ModelTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 TEST(Task, NewRecordStartsNowInWholeMinutes) {
     ScopedFakeClock clock(At(2010, 3, 12, 9, 5, 42));
-    const CTask task;
+    const Task task;
     EXPECT_EQ(task.m_predefined, 0);
     EXPECT_EQ(task.m_id, "");
     EXPECT_EQ(task.m_title, "");
@@ -14,17 +14,17 @@ TEST(Task, NewRecordStartsNowInWholeMinutes) {
 
 TEST(Task, EverySetterCutsTheStartToWholeMinutes) {
     ScopedFakeClock clock(At(2010, 3, 12, 9, 5, 42));
-    CTask task = MakeTask("A", kTaskWork, At(2010, 3, 12, 8, 0, 30));
+    Task task = MakeTask("A", kTaskWork, At(2010, 3, 12, 8, 0, 30));
     EXPECT_EQ(task.GetStart(), At(2010, 3, 12, 8, 0));
     task.SetStart(At(2010, 3, 12, 10, 15, 59));
     EXPECT_EQ(task.GetStart(), At(2010, 3, 12, 10, 15));
     task.SetStart();
     EXPECT_EQ(task.GetStart(), At(2010, 3, 12, 9, 5));
 
-    CTask assigned;
+    Task assigned;
     assigned = MakeTask("B", kTaskOverhead, At(2010, 3, 11, 7, 7, 7), "c", 1);
     assigned.m_id = "id-1";
-    const CTask copy(assigned);
+    const Task copy(assigned);
     EXPECT_EQ(copy, assigned);
     EXPECT_EQ(copy.m_id, "id-1");
     EXPECT_EQ(copy.GetStart(), At(2010, 3, 11, 7, 7));
@@ -32,18 +32,18 @@ TEST(Task, EverySetterCutsTheStartToWholeMinutes) {
     // The hour that repeats in autumn (Europe/Berlin, 31 Oct 2010, 02:00-03:00
     // twice): copies and assignments keep the second 02:30, not the first.
     const TimeValue secondHalfPast = At(2010, 10, 31, 1, 30, 45) + 2 * 3600;
-    const CTask late = MakeTask("C", kTaskWork, secondHalfPast);
-    CTask lateAssigned;
+    const Task late = MakeTask("C", kTaskWork, secondHalfPast);
+    Task lateAssigned;
     lateAssigned = late;
     EXPECT_EQ(late.GetStart(), secondHalfPast - 45);
-    EXPECT_EQ(CTask(late).GetStart(), secondHalfPast - 45);
+    EXPECT_EQ(Task(late).GetStart(), secondHalfPast - 45);
     EXPECT_EQ(lateAssigned.GetStart(), secondHalfPast - 45);
 }
 
 TEST(Task, CompareStartAndDayTests) {
     ScopedFakeClock clock(At(2010, 3, 12, 18, 0));
-    const CTask early = MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 0));
-    const CTask late = MakeTask("B", kTaskWork, At(2010, 3, 12, 9, 1));
+    const Task early = MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 0));
+    const Task late = MakeTask("B", kTaskWork, At(2010, 3, 12, 9, 1));
     EXPECT_EQ(early.CompareStart(late), -1);
     EXPECT_EQ(late.CompareStart(early), 1);
     EXPECT_EQ(early.CompareStart(early), 0);
@@ -54,7 +54,7 @@ TEST(Task, CompareStartAndDayTests) {
 
 TEST(Task, KindsOfTimeByType) {
     const TimeValue start = At(2010, 3, 12, 9, 0);
-    const CTask next = MakeTask("next", kTaskWork, start + 5400);
+    const Task next = MakeTask("next", kTaskWork, start + 5400);
     struct Case {
         int type;
         bool work;
@@ -68,7 +68,7 @@ TEST(Task, KindsOfTimeByType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        const CTask task = MakeTask("t", c.type, start);
+        const Task task = MakeTask("t", c.type, start);
         EXPECT_EQ(task.IsWork(), c.work);
         EXPECT_EQ(task.GetWorkDuration(&next), c.workTime);
         EXPECT_EQ(task.GetNonWorkDuration(&next), c.nonWorkTime);
@@ -77,7 +77,7 @@ TEST(Task, KindsOfTimeByType) {
                       task.GetOverheadDuration(nullptr),
                   0);
     }
-    CTask task = MakeTask("t", kTaskWork, start);
+    Task task = MakeTask("t", kTaskWork, start);
     task.SetOutOfWorkplace(true);
     EXPECT_EQ(task.m_type, kTaskOutOfWorkplace);
     EXPECT_TRUE(task.IsOutOfWorkplace());
@@ -86,9 +86,9 @@ TEST(Task, KindsOfTimeByType) {
 }
 
 TEST(Task, EndOfWorkIsTheExactTitleOfTheActiveLanguage) {
-    const CTask english = MakeTask("Ending of work", kTaskNonWork, At(2010, 3, 12, 17, 0));
-    const CTask russian = MakeTask("Окончание работы", kTaskNonWork, At(2010, 3, 12, 17, 0));
-    const CTask lower = MakeTask("ending of work", kTaskNonWork, At(2010, 3, 12, 17, 0));
+    const Task english = MakeTask("Ending of work", kTaskNonWork, At(2010, 3, 12, 17, 0));
+    const Task russian = MakeTask("Окончание работы", kTaskNonWork, At(2010, 3, 12, 17, 0));
+    const Task lower = MakeTask("ending of work", kTaskNonWork, At(2010, 3, 12, 17, 0));
     {
         ScopedLanguage language(true);
         EXPECT_TRUE(english.IsEndOfWork());
@@ -108,8 +108,8 @@ TEST(Task, NoMessageTextsMakeNoEndOfWorkEntry) {
 }
 
 TEST(Task, DisplayAndOneLineTexts) {
-    const CTask predefined = MakeTask("Dinner", kTaskNonWork, 0, "", 1);
-    const CTask user = MakeTask("Coding", kTaskOutOfWorkplace, 0, "a\r\nb\tc\nd\re");
+    const Task predefined = MakeTask("Dinner", kTaskNonWork, 0, "", 1);
+    const Task user = MakeTask("Coding", kTaskOutOfWorkplace, 0, "a\r\nb\tc\nd\re");
     EXPECT_EQ(predefined.GetDisplayTitle(), "* Dinner");
     EXPECT_EQ(user.GetDisplayTitle(), "Coding");
     EXPECT_EQ(user.GetTypeText(), "3");
@@ -117,18 +117,18 @@ TEST(Task, DisplayAndOneLineTexts) {
 }
 
 TEST(Task, CsvRowOfTheWorkedExample) {
-    const CTask entry = MakeTask("Coding", kTaskWork, At(2010, 3, 12, 9, 5), "fix\r\nbuild");
-    const CTask next = MakeTask("Other", kTaskWork, At(2010, 3, 12, 10, 35));
+    const Task entry = MakeTask("Coding", kTaskWork, At(2010, 3, 12, 9, 5), "fix\r\nbuild");
+    const Task next = MakeTask("Other", kTaskWork, At(2010, 3, 12, 10, 35));
     EXPECT_EQ(entry.GetCsvRow("W", &next), "W;2010.03.12;\"Coding\";09:05;01:30;0;\"fix build\";");
 }
 
 TEST(Task, CsvRowWithoutPrefixAndNextHasAnEmptyDuration) {
-    const CTask entry = MakeTask("Coding", kTaskOutOfWorkplace, At(2010, 3, 12, 9, 5));
+    const Task entry = MakeTask("Coding", kTaskOutOfWorkplace, At(2010, 3, 12, 9, 5));
     EXPECT_EQ(entry.GetCsvRow("", nullptr), "2010.03.12;\"Coding\";09:05;;3;\"\";");
 }
 
 TEST(Task, CsvTextsDoubleQuotationMarks) {
-    const CTask entry = MakeTask("Say \"hi\"", kTaskWork, At(2010, 3, 12, 9, 5), "\"quoted\"\r\n\tnext");
+    const Task entry = MakeTask("Say \"hi\"", kTaskWork, At(2010, 3, 12, 9, 5), "\"quoted\"\r\n\tnext");
     EXPECT_EQ(entry.GetCsvTitle(), "\"Say \"\"hi\"\"\"");
     EXPECT_EQ(entry.GetCsvRemarks(), "\"\"\"quoted\"\" next\"");
     EXPECT_EQ(MakeTask("", kTaskWork, 0).GetCsvTitle(), "\"\"");
@@ -136,8 +136,8 @@ TEST(Task, CsvTextsDoubleQuotationMarks) {
 }
 
 TEST(Task, DurationTextToTheNextEntry) {
-    const CTask entry = MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 5));
-    const CTask next = MakeTask("B", kTaskWork, At(2010, 3, 12, 10, 35));
+    const Task entry = MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 5));
+    const Task next = MakeTask("B", kTaskWork, At(2010, 3, 12, 10, 35));
     EXPECT_EQ(entry.GetDurationText(&next), "01 : 30");
     EXPECT_EQ(entry.GetDurationText(&entry), "00 : 00");
     EXPECT_EQ(entry.GetDurationText(nullptr), "");
@@ -146,7 +146,7 @@ TEST(Task, DurationTextToTheNextEntry) {
 TEST(Task, StartTextsOfTheRecord) {
     ScopedFakeClock clock(At(2010, 3, 13, 8, 0));
     ScopedLanguage english(true);
-    const CTask entry = MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 5));
+    const Task entry = MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 5));
     EXPECT_EQ(entry.GetStartText(), "12.03.2010, 09 : 05");
     EXPECT_EQ(entry.GetRelativeDayText(), "yesterday (12.03.2010)");
     EXPECT_EQ(entry.GetWeekdayDateText(true), "Friday, 12.03.2010");
@@ -156,10 +156,10 @@ TEST(Task, StartTextsOfTheRecord) {
 }
 
 TEST(TaskEx, DurationRunsToTheFollowingEntry) {
-    const CTask entry = MakeTask("A", kTaskOverhead, At(2010, 3, 12, 9, 5), "c", 1);
-    const CTask next = MakeTask("B", kTaskWork, At(2010, 3, 12, 10, 35));
-    const CTaskEx withNext(entry, &next);
+    const Task entry = MakeTask("A", kTaskOverhead, At(2010, 3, 12, 9, 5), "c", 1);
+    const Task next = MakeTask("B", kTaskWork, At(2010, 3, 12, 10, 35));
+    const TimedTask withNext(entry, &next);
     EXPECT_EQ(withNext.m_duration, 5400);
-    EXPECT_EQ(static_cast<const CTask&>(withNext), entry);
-    EXPECT_EQ(CTaskEx(entry, nullptr).m_duration, 0);
+    EXPECT_EQ(static_cast<const Task&>(withNext), entry);
+    EXPECT_EQ(TimedTask(entry, nullptr).m_duration, 0);
 }

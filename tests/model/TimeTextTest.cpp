@@ -1,6 +1,6 @@
 // Time values and their texts; the test main runs in Europe/Berlin, where 2010
 // turned to summer time on 28 March (02:00 -> 03:00) and back on 31 October.
-#include "ModelTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Day totals line and period summary; the period reads its days from an
 // in-memory day-log source standing in for the store.
-#include "ModelTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 #include <map>
 

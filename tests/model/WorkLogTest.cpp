@@ -1,7 +1,7 @@
 // The day work log: the end-of-work entry, switching, the current task,
 // split, remove, edit, the day view texts and the CSV text of a day.
-#include "ModelTestSupport.h"
-#include "TaskTitles.h"
+#include "model/ModelTestSupport.h"
+#include "support/TaskTitles.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class WorkLogTest : public ::testing::Test {
 protected:
     WorkLogTest() : m_clock(At(2010, 3, 12, 12, 0, 20)), m_english(true) {}
 
-    CTask End(TimeValue start) const { return MakeTask(kEnd, kTaskNonWork, start, "", 1); }
+    Task End(TimeValue start) const { return MakeTask(kEnd, kTaskNonWork, start, "", 1); }
 
     // A, B, C, D from 09:00 every half hour, closed at 11:00.
     WorkLog FiveEntries() const {
@@ -90,11 +90,11 @@ TEST_F(WorkLogTest, CloseDayAtKeepsEveryStartWithinTheDay) {
 TEST_F(WorkLogTest, SwitchToAppendsACopyStartingNow) {
     WorkLog log;
     EnsureEndOfWork(log);
-    CTask task = MakeTask("Coding", kTaskOutOfWorkplace, At(2010, 3, 1, 8, 0), "default comments");
+    Task task = MakeTask("Coding", kTaskOutOfWorkplace, At(2010, 3, 1, 8, 0), "default comments");
     task.m_id = "id-9";
     EXPECT_TRUE(SwitchTo(log, task));
     ASSERT_EQ(log.size(), 2u);
-    CTask expected = task;
+    Task expected = task;
     expected.SetStart(At(2010, 3, 12, 12, 0));
     EXPECT_EQ(log[0], expected);
     EXPECT_EQ(log[1], End(At(2010, 3, 12, 12, 0)));
@@ -119,7 +119,7 @@ TEST_F(WorkLogTest, SwitchToAnEntryOfTheSameLogCopiesItsComments) {
 }
 
 TEST_F(WorkLogTest, SwitchingToTheRunningTaskIsConfirmed) {
-    const CTask d = MakeTask("D", kTaskWork, 0);
+    const Task d = MakeTask("D", kTaskWork, 0);
     {
         WorkLog log = FiveEntries();
         ScriptedConfirm no({false});
@@ -205,7 +205,7 @@ TEST_F(WorkLogTest, AClockSetBackNeverPutsAnEntryBeforeTheLogsEnd) {
         WorkLog log = row.log;
         row.operation(log);
         std::vector<TimeValue> starts;
-        for (const CTask& entry : log) {
+        for (const Task& entry : log) {
             starts.push_back(entry.GetStart());
         }
         EXPECT_EQ(starts, row.starts) << row.name;
@@ -356,7 +356,7 @@ TEST_F(WorkLogTest, EditedStartMustStayBetweenItsNeighbours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkLog log = original;
-        CTask edited = log[c.k];
+        Task edited = log[c.k];
         edited.m_title = "Edited";
         const EntryStartCheck check = CheckEntryStart(log, c.k, c.start);
         EXPECT_EQ(check.messageId, c.messageId);
@@ -376,7 +376,7 @@ TEST_F(WorkLogTest, EditedStartMustStayBetweenItsNeighbours) {
 TEST_F(WorkLogTest, EditedStartNamesAPrecedingEntryOfAnotherDayWithItsDate) {
     WorkLog log = {MakeTask("Late", kTaskWork, At(2010, 3, 11, 23, 50)),
                    MakeTask("A", kTaskWork, At(2010, 3, 12, 0, 10)), End(At(2010, 3, 12, 1, 0))};
-    CTask edited = log[1];
+    Task edited = log[1];
     edited.SetStart(At(2010, 3, 11, 23, 49));
     const EntryStartCheck check = ReplaceEntry(log, 1, edited);
     EXPECT_EQ(check.messageId, 2026);

@@ -1,6 +1,6 @@
 // The report files as the organisation reads them: LibreOffice Calc imports
 // both with the windows-1251 semicolon filter, and a few cells are checked.
-#include "ReportFixture.h"
+#include "support/ReportFixture.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "DiagnosticLog.h"
-#include "TestSupport.h"
+#include "store/DiagnosticLog.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

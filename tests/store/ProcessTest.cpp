@@ -1,9 +1,9 @@
 // Several processes on one store: writers that wait for each other, and
 // writers killed in the middle of rewriting days, of switches and of full saves.
-#include "Records.h"
-#include "StoreFixture.h"
-#include "SwitchKillTags.h"
-#include "TestMessages.h"
+#include "store/Records.h"
+#include "store/SwitchKillTags.h"
+#include "store/TestMessages.h"
+#include "support/StoreFixture.h"
 
 #include <chrono>
 #include <iostream>
@@ -129,7 +129,7 @@ void ExpectSwitchedDaysWhole(std::vector<size_t>& longest, int kill) {
         ASSERT_EQ(catalogue[predefined + k].m_id, ListTag(k, users)) << "user task " << k << after;
     }
 
-    const CTask& currentEntry = lastDay[lastDay.size() - 2];
+    const Task& currentEntry = lastDay[lastDay.size() - 2];
     const int current = LoadCurrentTask(catalogue, LoadCurrentTaskName());
     ASSERT_GE(current, 0) << after;
     EXPECT_EQ(catalogue[static_cast<size_t>(current)].m_title, currentEntry.m_title) << after;

@@ -1,12 +1,12 @@
-#include "Records.h"
-#include "StoreFixture.h"
-#include "TaskTitles.h"
-#include "TestMessages.h"
+#include "store/Records.h"
+#include "store/TestMessages.h"
+#include "support/StoreFixture.h"
+#include "support/TaskTitles.h"
 
 namespace {
 
-CTask UserTask(const std::string& title, int type = kTaskWork) {
-    return CTask(0, "id-" + title, title, "c", type, 0);
+Task UserTask(const std::string& title, int type = kTaskWork) {
+    return Task(0, "id-" + title, title, "c", type, 0);
 }
 
 } // namespace
@@ -97,13 +97,13 @@ TEST_F(RecordsTest, OutOfRangeStartPartsCountAsMissing) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         std::string key = "WorkDone\\2010\\04\\15\\Task0";
-        SaveWorkLogEntry(CTask(0, "", "Entry", "", kTaskWork, LocalTime(2010, 4, 15, 0, 0)), 0);
+        SaveWorkLogEntry(Task(0, "", "Entry", "", kTaskWork, LocalTime(2010, 4, 15, 0, 0)), 0);
         WriteStoreNumber(key, "From_Month", 3, false);
         WriteStoreNumber(key, "From_Day", 3, false);
         WriteStoreNumber(key, "From_Hour", 9, false);
         WriteStoreNumber(key, "From_Min", 5, false);
         WriteStoreNumber(key, row.name, row.value, false);
-        CTask entry;
+        Task entry;
         ASSERT_TRUE(LoadWorkLogEntry(entry, 0));
         EXPECT_EQ(entry.GetStart(), row.expected);
 
@@ -112,7 +112,7 @@ TEST_F(RecordsTest, OutOfRangeStartPartsCountAsMissing) {
         for (const char* part : {"From_Year", "From_Month", "From_Day", "From_Hour", "From_Min"}) {
             WriteStoreNumber("CurTask", part, ReadStoreNumber(key, part, -1), false);
         }
-        TaskList catalogue{CTask(0, "", "Entry", "", kTaskWork, Now())};
+        TaskList catalogue{Task(0, "", "Entry", "", kTaskWork, Now())};
         ASSERT_EQ(LoadCurrentTask(catalogue, "Entry"), 0);
         EXPECT_EQ(catalogue[0].GetStart(), row.expected);
     }
@@ -137,22 +137,22 @@ TEST_F(RecordsTest, DayBeyondTheMonthCountsAsMissingDate) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const std::string key = "WorkDone\\2010\\04\\15\\Task0";
-        SaveWorkLogEntry(CTask(0, "", "Entry", "", kTaskWork, LocalTime(2010, 4, 15, 0, 0)), 0);
+        SaveWorkLogEntry(Task(0, "", "Entry", "", kTaskWork, LocalTime(2010, 4, 15, 0, 0)), 0);
         WriteStoreNumber(key, "From_Year", row.year, false);
         WriteStoreNumber(key, "From_Month", row.month, false);
         WriteStoreNumber(key, "From_Day", row.day, false);
         WriteStoreNumber(key, "From_Hour", 9, false);
         WriteStoreNumber(key, "From_Min", 5, false);
-        CTask entry;
+        Task entry;
         ASSERT_TRUE(LoadWorkLogEntry(entry, 0));
         EXPECT_EQ(entry.GetStart(), row.expected);
     }
 }
 
 TEST_F(RecordsTest, DayRecordLayoutAndRewrite) {
-    WorkLog day{CTask(0, "x1", "Coding", "line 1\r\nline 2", kTaskWork, LocalTime(2010, 3, 5, 9, 5)),
-                CTask(0, "", "Обед", "", kTaskNonWork, LocalTime(2010, 3, 5, 13, 0)),
-                CTask(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 3, 5, 18, 0))};
+    WorkLog day{Task(0, "x1", "Coding", "line 1\r\nline 2", kTaskWork, LocalTime(2010, 3, 5, 9, 5)),
+                Task(0, "", "Обед", "", kTaskNonWork, LocalTime(2010, 3, 5, 13, 0)),
+                Task(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 3, 5, 18, 0))};
     SaveViewedDayLog(day, true);
     const std::string key = "WorkDone\\2010\\03\\05\\Task0";
     EXPECT_EQ(Names(ListStoreKey(key)->values),
@@ -182,7 +182,7 @@ TEST_F(RecordsTest, DayRecordLayoutAndRewrite) {
 
     // An empty log names no day, and today's log is not written by the viewed-day save.
     SaveViewedDayLog(WorkLog{}, true);
-    SaveViewedDayLog(WorkLog{CTask(0, "", "Today", "", kTaskWork, Now())}, true);
+    SaveViewedDayLog(WorkLog{Task(0, "", "Today", "", kTaskWork, Now())}, true);
     EXPECT_EQ(ListStoreKey("WorkDone\\2010\\03\\05")->subKeys.size(), 2u);
     EXPECT_FALSE(KeyExists(GetDayKeyPath(Now())));
 }
@@ -213,7 +213,7 @@ TEST_F(RecordsTest, DayReadingStopsAtMissingOrBlankEntries) {
 }
 
 TEST_F(RecordsTest, TodaySaveRefreshesEndOfWorkAndEmptyLogRemovesTheDay) {
-    WorkLog today{CTask(0, "", "Coding", "", kTaskWork, LocalTime(2010, 4, 15, 9, 0))};
+    WorkLog today{Task(0, "", "Coding", "", kTaskWork, LocalTime(2010, 4, 15, 9, 0))};
     EnsureEndOfWork(today);
     m_clock.Set(LocalTime(2010, 4, 15, 16, 45, 10));
     SaveTodayLog(today, true, true, true);
@@ -232,9 +232,9 @@ TEST_F(RecordsTest, TodaySaveRefreshesEndOfWorkAndEmptyLogRemovesTheDay) {
 
 TEST_F(RecordsTest, PeriodSummaryReadsStoredDays) {
     for (int day = 12; day <= 14; ++day) {
-        SaveViewedDayLog({CTask(0, "", "Work", "", kTaskWork, LocalTime(2010, 4, day, 9, 0)),
-                          CTask(0, "", "Dinner", "", kTaskNonWork, LocalTime(2010, 4, day, 12, 0)),
-                          CTask(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 4, day, 13, 0))},
+        SaveViewedDayLog({Task(0, "", "Work", "", kTaskWork, LocalTime(2010, 4, day, 9, 0)),
+                          Task(0, "", "Dinner", "", kTaskNonWork, LocalTime(2010, 4, day, 12, 0)),
+                          Task(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 4, day, 13, 0))},
                          false);
     }
     StoreDayLogSource source;

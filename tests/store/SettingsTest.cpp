@@ -1,7 +1,7 @@
-#include "Settings.h"
-#include "Records.h"
-#include "StoreFixture.h"
-#include "TestMessages.h"
+#include "store/Settings.h"
+#include "store/Records.h"
+#include "store/TestMessages.h"
+#include "support/StoreFixture.h"
 
 class SettingsTest : public StoreFixture {
 protected:
@@ -16,7 +16,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
         TestMessages messages(english);
         Settings settings;
         settings.windowRect = {10, 20, 610, 420}; // the window's own placement
-        settings.showCmd = 3;
+        settings.windowShow = 3;
         settings.reportFolder = "stale";
         RunState state;
         state.lastRunTime = LocalTime(2010, 4, 15, 14, 0);
@@ -24,7 +24,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
 
         EXPECT_EQ(settings.reportRemindType, 1);
         EXPECT_EQ(settings.saveTimeType, 0);
-        EXPECT_TRUE(settings.flushReg);
+        EXPECT_TRUE(settings.flushEachWrite);
         EXPECT_FALSE(settings.remindOnLaunch);
         EXPECT_TRUE(settings.remindOnMonday);
         EXPECT_EQ(settings.workerName, "");
@@ -33,11 +33,11 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
         EXPECT_TRUE(settings.minimize);
         EXPECT_FALSE(settings.maximize);
         EXPECT_EQ(settings.windowRect, (StoredRect{10, 20, 610, 420}));
-        EXPECT_EQ(settings.showCmd, 9);
-        EXPECT_EQ(settings.advTaskDialog, StoredRect());
-        EXPECT_EQ(settings.newTaskDialog, StoredRect());
-        EXPECT_EQ(settings.editTaskDialog, StoredRect());
-        EXPECT_EQ(settings.reportDialog, StoredRect());
+        EXPECT_EQ(settings.windowShow, 9);
+        EXPECT_EQ(settings.changeTaskRect, StoredRect());
+        EXPECT_EQ(settings.taskListRect, StoredRect());
+        EXPECT_EQ(settings.editEntryRect, StoredRect());
+        EXPECT_EQ(settings.reportDialogRect, StoredRect());
         EXPECT_FALSE(settings.allowEditAnyDay);
         ASSERT_EQ(state.catalogue.size(), 6u);
         EXPECT_EQ(state.currentTask, 0);
@@ -98,13 +98,13 @@ TEST_F(SettingsTest, FullSaveRoundTripAndHandSetPermission) {
     LoadSettings(settings, state);
     EXPECT_TRUE(settings.allowEditAnyDay);
 
-    settings.advTaskDialog = {1, 2, 3, 4};
-    settings.newTaskDialog = {-1200, -5, 100, 300};
-    settings.editTaskDialog = {5, 6, 7, 8};
-    settings.reportDialog = {9, 10, 11, 12};
+    settings.changeTaskRect = {1, 2, 3, 4};
+    settings.taskListRect = {-1200, -5, 100, 300};
+    settings.editEntryRect = {5, 6, 7, 8};
+    settings.reportDialogRect = {9, 10, 11, 12};
     settings.reportRemindType = 3;
     settings.saveTimeType = 2;
-    settings.flushReg = false;
+    settings.flushEachWrite = false;
     settings.remindOnLaunch = true;
     settings.remindOnMonday = false;
     settings.workerName = "Иванов Иван";
@@ -113,8 +113,8 @@ TEST_F(SettingsTest, FullSaveRoundTripAndHandSetPermission) {
     settings.minimize = false;
     settings.maximize = true;
     settings.windowRect = {-8, -8, 1928, 1048};
-    settings.showCmd = 3;
-    state.catalogue.push_back(CTask(0, "u", "Проект", "", kTaskWork, 0));
+    settings.windowShow = 3;
+    state.catalogue.push_back(Task(0, "u", "Проект", "", kTaskWork, 0));
     state.currentTask = 6;
     state.catalogue[6].SetStart(LocalTime(2010, 4, 15, 9, 30));
     state.todayLog = {state.catalogue[6]};
@@ -125,13 +125,13 @@ TEST_F(SettingsTest, FullSaveRoundTripAndHandSetPermission) {
     Settings again;
     RunState next;
     LoadSettings(again, next);
-    EXPECT_EQ(again.advTaskDialog, settings.advTaskDialog);
-    EXPECT_EQ(again.newTaskDialog, settings.newTaskDialog);
-    EXPECT_EQ(again.editTaskDialog, settings.editTaskDialog);
-    EXPECT_EQ(again.reportDialog, settings.reportDialog);
+    EXPECT_EQ(again.changeTaskRect, settings.changeTaskRect);
+    EXPECT_EQ(again.taskListRect, settings.taskListRect);
+    EXPECT_EQ(again.editEntryRect, settings.editEntryRect);
+    EXPECT_EQ(again.reportDialogRect, settings.reportDialogRect);
     EXPECT_EQ(again.reportRemindType, 3);
     EXPECT_EQ(again.saveTimeType, 2);
-    EXPECT_FALSE(again.flushReg);
+    EXPECT_FALSE(again.flushEachWrite);
     EXPECT_TRUE(again.remindOnLaunch);
     EXPECT_FALSE(again.remindOnMonday);
     EXPECT_EQ(again.workerName, settings.workerName);
@@ -140,7 +140,7 @@ TEST_F(SettingsTest, FullSaveRoundTripAndHandSetPermission) {
     EXPECT_FALSE(again.minimize);
     EXPECT_TRUE(again.maximize);
     EXPECT_EQ(again.windowRect, settings.windowRect);
-    EXPECT_EQ(again.showCmd, 3);
+    EXPECT_EQ(again.windowShow, 3);
     EXPECT_FALSE(again.allowEditAnyDay);
     ASSERT_EQ(next.currentTask, 6);
     EXPECT_EQ(next.catalogue[6].m_title, "Проект");

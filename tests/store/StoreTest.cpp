@@ -1,5 +1,5 @@
-#include "StoreFixture.h"
-#include "SyncCountingVfs.h"
+#include "support/StoreFixture.h"
+#include "support/SyncCountingVfs.h"
 
 #include <sqlite3.h>
 

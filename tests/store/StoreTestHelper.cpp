@@ -1,11 +1,11 @@
 // Child process of the store tests: rewrites day records forever, or switches
 // tasks with the occasional full save forever (both to be killed at a random
 // moment), or writes a run of values next to another writer.
-#include "Records.h"
-#include "Settings.h"
-#include "Store.h"
-#include "SwitchKillTags.h"
-#include "TestMessages.h"
+#include "store/Records.h"
+#include "store/Settings.h"
+#include "store/Store.h"
+#include "store/SwitchKillTags.h"
+#include "store/TestMessages.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,11 +60,11 @@ void ResizeUserTasks(TaskList& catalogue, std::mt19937& random) {
     LoadSettings(settings, state);
     // With a flush every commit waits for the disk (and a kill mostly lands
     // there); without one the writes themselves take the time.
-    settings.flushReg = seed % 2 == 0;
+    settings.flushEachWrite = seed % 2 == 0;
     if (state.catalogue.size() < GetPredefinedTasks().size() + kSwitchableUserTasks) {
         // The user's own tasks exist before the first switch.
         ResizeUserTasks(state.catalogue, random);
-        SaveTaskList(state.catalogue, settings.flushReg);
+        SaveTaskList(state.catalogue, settings.flushEachWrite);
     }
     LoadDayLog(Now(), state.todayLog);
     EnsureEndOfWork(state.todayLog);
@@ -85,7 +85,7 @@ void ResizeUserTasks(TaskList& catalogue, std::mt19937& random) {
         FindCurrentTask(state.todayLog, state.catalogue, state.currentTask);
         SavedRunningRecords saved;
         SaveRunningRecords(state.todayLog, true, GetTaskAt(state.catalogue, state.currentTask), false,
-                           settings.flushReg, saved);
+                           settings.flushEachWrite, saved);
         if (fullSave(random) == 0) {
             ResizeUserTasks(state.catalogue, random);
             // A replaced catalogue: the current task is looked up again, as the window does.

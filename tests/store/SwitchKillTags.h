@@ -4,7 +4,7 @@
 // length of its list in its identifier, so a list cut short shows in any of
 // its members.
 
-#include "Model.h"
+#include "model/Model.h"
 
 #include <string>
 

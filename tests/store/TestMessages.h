@@ -1,7 +1,7 @@
 #pragma once
 // A message source with the few texts the record families use.
 
-#include "MessageSource.h"
+#include "model/MessageSource.h"
 
 #include <map>
 

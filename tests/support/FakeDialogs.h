@@ -4,7 +4,7 @@
 // A dialog that opens without a scripted answer fails the test. Qt-free, for
 // the main window's flows.
 
-#include "Dialogs.h"
+#include "presenter/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,9 @@ public:
         std::vector<Request> m_requests;
     };
 
-    Channel<EditTaskRequest, std::optional<EditTaskResult>> editEntry;
-    Channel<AdvTaskRequest, AdvTaskResult> changeTask;
-    Channel<NewTaskRequest, std::optional<NewTaskResult>> taskList;
+    Channel<EditEntryRequest, std::optional<EditEntryResult>> editEntry;
+    Channel<ChangeTaskRequest, ChangeTaskResult> changeTask;
+    Channel<TaskListRequest, std::optional<TaskListResult>> taskList;
     Channel<OptionsValues, std::optional<OptionsValues>> options;
     Channel<ReportDialogRequest, std::optional<ReportDialogResult>> report;
 
@@ -59,16 +59,16 @@ public:
     }
 
     bool IsAvailable(DialogKind kind) const override { return m_unavailable.count(kind) == 0; }
-    std::optional<EditTaskResult> EditEntry(const EditTaskRequest& request) override {
+    std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) override {
         return editEntry.Open(request, "edit entry", std::nullopt);
     }
-    AdvTaskResult ChangeTask(const AdvTaskRequest& request) override {
+    ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override {
         if (whileChangeTaskOpen) {
             whileChangeTaskOpen();
         }
-        return changeTask.Open(request, "change current task", AdvTaskResult{});
+        return changeTask.Open(request, "change current task", ChangeTaskResult{});
     }
-    std::optional<NewTaskResult> EditTaskList(const NewTaskRequest& request) override {
+    std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override {
         return taskList.Open(request, "task list editor", std::nullopt);
     }
     std::optional<OptionsValues> EditOptions(const OptionsValues& values) override {

@@ -2,7 +2,7 @@
 // Scripted message box answers: a test queues the answers the user would give
 // and afterwards reads what was shown. Qt-free, for the main window's flows.
 
-#include "MessageBoxes.h"
+#include "presenter/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

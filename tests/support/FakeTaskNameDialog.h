@@ -3,8 +3,8 @@
 // scripted entry, types it into the real rules and presses OK; a refused
 // title is given up with Cancel. Running it unscripted fails the test.
 
-#include "AddTaskRules.h"
-#include "FakeMessageBoxes.h"
+#include "presenter/TaskNameRules.h"
+#include "support/FakeMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ public:
     // The next run ends with Cancel.
     void ScriptCancel() { m_script.push_back(Typed{"", false, std::nullopt, true}); }
 
-    std::optional<AddTaskResult> Run(TaskList& list, const AddTaskRequest& request) override {
+    std::optional<TaskNameResult> Run(TaskList& list, const TaskNameRequest& request) override {
         requests.push_back(request);
         if (m_script.empty()) {
             ADD_FAILURE() << "the task name dialog opened without a script";
@@ -35,7 +35,7 @@ public:
         if (typed.cancel) {
             return std::nullopt;
         }
-        CAddTaskRules rules(list, request, boxes);
+        TaskNameRules rules(list, request, boxes);
         rules.SetTitle(typed.title);
         rules.SetSelectAsCurrent(typed.selectAsCurrent);
         rules.SetOutOfWorkplace(typed.outOfWorkplace.value_or(rules.OutOfWorkplace()));
@@ -48,7 +48,7 @@ public:
     size_t UnusedScript() const { return m_script.size(); }
 
     FakeMessageBoxes boxes; // what the dialog itself showed
-    std::vector<AddTaskRequest> requests;
+    std::vector<TaskNameRequest> requests;
 
 private:
     struct Typed {

@@ -1,14 +1,14 @@
 #pragma once
 // The five option values in one call, for the options dialog's tests.
 
-#include "OptionsRules.h"
+#include "presenter/OptionsRules.h"
 
 inline OptionsValues Values(int32_t remindType, int32_t saveType, bool flush = true, bool onLaunch = false,
                             bool onMonday = true) {
     OptionsValues values;
     values.reportRemindType = remindType;
     values.saveTimeType = saveType;
-    values.flushReg = flush;
+    values.flushEachWrite = flush;
     values.remindOnLaunch = onLaunch;
     values.remindOnMonday = onMonday;
     return values;

@@ -2,8 +2,8 @@
 // Installs the real message tables of one language for a test's lifetime
 // (English needs libDayledgerEng.so beside the test binary).
 
-#include "MessageSource.h"
-#include "Resources.h"
+#include "i18n/Resources.h"
+#include "model/MessageSource.h"
 
 #include <gtest/gtest.h>
 

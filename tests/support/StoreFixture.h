@@ -2,8 +2,8 @@
 // Each test that needs the store gets its own store file in a fresh folder
 // (the test binary links the store).
 
-#include "Store.h"
-#include "TestSupport.h"
+#include "store/Store.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

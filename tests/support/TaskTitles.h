@@ -1,7 +1,7 @@
 #pragma once
 // The titles of a task list in order: the shape most list assertions compare.
 
-#include "TaskList.h"
+#include "model/TaskList.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 inline std::vector<std::string> Titles(const TaskList& list) {
     std::vector<std::string> titles;
     titles.reserve(list.size());
-    for (const CTask& task : list) {
+    for (const Task& task : list) {
         titles.push_back(task.m_title);
     }
     return titles;

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "TimeText.h"
+#include "model/TimeText.h"
 
 #include <cstdlib>
 #include <ctime>

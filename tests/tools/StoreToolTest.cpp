@@ -1,9 +1,9 @@
 // Runs the built dayledger-store against a store written by the record functions,
 // and the export file reader on its own.
-#include "Records.h"
-#include "RegFile.h"
-#include "Store.h"
-#include "TestSupport.h"
+#include "store/Records.h"
+#include "store/Store.h"
+#include "support/TestSupport.h"
+#include "tools/RegFile.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +93,9 @@ protected:
     }
 
     void WriteRecords() {
-        SaveTaskList({CTask(0, "id7", "Проект \"Альфа\"", "c:\\path", kTaskOutOfWorkplace, 0)}, true);
-        SaveViewedDayLog({CTask(0, "", "Coding", "line 1\r\nline 2", kTaskWork, LocalTime(2010, 4, 15, 9, 5)),
-                          CTask(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 4, 15, 18, 0))},
+        SaveTaskList({Task(0, "id7", "Проект \"Альфа\"", "c:\\path", kTaskOutOfWorkplace, 0)}, true);
+        SaveViewedDayLog({Task(0, "", "Coding", "line 1\r\nline 2", kTaskWork, LocalTime(2010, 4, 15, 9, 5)),
+                          Task(1, "", "Ending of work", "", kTaskNonWork, LocalTime(2010, 4, 15, 18, 0))},
                          true);
         WriteStoreNumber("Window", "WndL", -8, false);
         WriteStoreText("Report", "WorkerName", "", false);

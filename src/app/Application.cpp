@@ -1,0 +1,201 @@
+#include "app/Application.h"
+
+#include "app/SingleInstance.h"
+#include "gui/MainWindow.h"
+#include "gui/QtTranslation.h"
+#include "i18n/Resources.h"
+#include "model/MessageIds.h"
+#include "presenter/AutostartFiles.h"
+#include "store/Settings.h"
+#include "store/Store.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A copy started by a restart waits this long for the ending copy to let go.
+constexpr int kInstanceWaitMs = 8000;
+
+// "The store could not be read. The file was kept as <path> ..."
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+std::string LanguageOf(const char* value) {
+    std::string text(value);
+    const size_t end = text.find_first_of("_.@");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+} // namespace
+
+bool Application::IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value != nullptr && *value != '\0') {
+            return LanguageOf(value) == "ru";
+        }
+    }
+    return false;
+}
+
+bool Application::IsRussianLocale() {
+    return IsRussianLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool Application::ChooseRussianInterface(bool englishModule, bool localeRussian) {
+    if (!englishModule) {
+        return true;
+    }
+    return LoadRussianInterface(localeRussian);
+}
+
+bool Application::InstallSignalPipe() {
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        sigaction(signal, &action, nullptr);
+    }
+    return true;
+}
+
+int Application::Run(int& argc, char** argv) {
+    // Qt takes its own options out of argv; ours are read from the full list.
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    // Before anything may create the store: a first start ever turns on the
+    // start with the desktop session.
+    const bool firstStart = IsFirstStart(StoreFilePath());
+    // The store's whole check waits until the tray icon is up, unless the
+    // last run left the file without closing it.
+    SetStoreOpenCheck(StoreOpenCheck::kAfterUncleanEnd);
+    QApplication application(argc, argv);
+
+    QApplication::setApplicationName(QStringLiteral("Dayledger"));
+    QApplication::setDesktopFileName(QStringLiteral("dayledger"));
+    // The window lives hidden in the tray; closing boxes must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One copy per user and store, decided before the store is touched.
+    SingleInstance instance(StoreFilePath());
+    switch (instance.Acquire(kInstanceWaitMs)) {
+    case SingleInstance::Result::Forwarded:
+        return 0;
+    case SingleInstance::Result::Failed:
+        if (instance.Error().empty()) {
+            std::fprintf(stderr, "dayledger: another copy is running for this store and does not answer\n");
+        } else {
+            std::fprintf(stderr, "dayledger: %s\n", instance.Error().c_str());
+        }
+        return 1;
+    case SingleInstance::Result::Primary:
+        break;
+    }
+
+    // The language of the run, before any window exists.
+    const bool englishModule = LoadEnglishModule();
+    const bool russian = ChooseRussianInterface(englishModule, IsRussianLocale());
+    SelectEnglish(!russian);
+    SetMessageSource(&ActiveMessageSource());
+    UseQtTranslation(russian);
+
+    m_hook.Load();
+    m_commandLine.ParseCommandLine(arguments);
+    if (m_commandLine.LogEnabled()) {
+        const std::string source = m_hook.IdleSourceName();
+        m_commandLine.Log().WriteLog("\nIdle source: " + (source.empty() ? std::string("unknown") : source) +
+                                     "\n");
+    }
+
+    auto window = std::make_unique<MainWindow>([this] { return m_hook.GetIdleTime(); });
+    // A damaged store is found by the first access; tell it before anything else is asked.
+    ReadStoreNumber("Options", "Russian", 1);
+    window->State().TellStoreRecovery();
+
+    instance.SetShowHandler([&window] {
+        if (window) {
+            window->OnShowRequest();
+        }
+    });
+    // Logout or shutdown: everything is saved; the session ends the process.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                     [&window](QSessionManager&) {
+                         if (window) {
+                             window->OnEndSession();
+                         }
+                     });
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    if (InstallSignalPipe()) {
+        signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &application, [&window] {
+            unsigned char byte = 0;
+            while (::read(g_signalPipe[0], &byte, 1) > 0) {
+            }
+            if (window && !window->IsEnded()) {
+                window->OnEndSession();
+                window->EndMainWindow();
+            }
+        });
+    }
+
+    // The start checks may ask the user; a signal, a logout or another copy
+    // arriving meanwhile is already looked after.
+    StartOptions options;
+    options.popup = m_commandLine.Popup();
+    options.englishModule = englishModule;
+    options.russian = russian;
+    window->Autostart().OnProgramStart(firstStart);
+    window->Initialise(options);
+    window->State().TellStoreRecovery();
+    window->State().StartBackgroundStoreCheck([target = window.get()](std::function<void()> call) {
+        QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+    });
+
+    // An end asked for during the start checks may already have been handled
+    // by the event loop of a message box.
+    if (!window->IsRunFinished()) {
+        QApplication::exec();
+    }
+
+    const bool restart = window->State().RestartRequested();
+    const bool russianNow = window->State().IsRussian();
+    // An unreadable store is left exactly as it was found.
+    const bool storeUsable = !window->State().StoreUnusable();
+    signalNotifier.reset();
+    window.reset();
+
+    m_hook.CallExit();
+    if (storeUsable) {
+        SaveRussianInterface(russianNow);
+    }
+    // The next copy must find the name free, and the store closed.
+    CloseStore();
+    instance.Release();
+    if (restart) {
+        const std::string program = DiagnosticLog::ProgramFilePath();
+        if (!program.empty()) {
+            QProcess::startDetached(QString::fromStdString(program), {QStringLiteral("-popup")});
+        }
+    }
+    return storeUsable ? 0 : 1;
+}

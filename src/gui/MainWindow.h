@@ -1,0 +1,181 @@
+#pragma once
+// The main window: dialog 101 with the day view, its menu and the tray icon.
+// It only translates: control events go to MainPresenter, and what the
+// state wants shown arrives through IMainView.
+//
+// Most runs spend the day in the tray, so the controls are built the first
+// time the window is shown; until then the window keeps what it was told and
+// hands it to the controls when they are built.
+
+#include "gui/QtDialogs.h"
+#include "gui/QtMessageBoxes.h"
+#include "gui/ResourceDialog.h"
+#include "gui/TickTimer.h"
+#include "presenter/AutostartCommand.h"
+#include "presenter/MainPresenter.h"
+#include "presenter/MainView.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+class AboutDialog;
+class TrayIcon;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTreeWidget;
+
+class MainWindow : public ResourceDialog, public IMainView {
+public:
+    using IdleQuery = std::function<int32_t()>;
+
+    // `idleQuery` answers the idle time of the desktop for each tick (-1: unknown).
+    // Message boxes and dialogs are Qt's unless `boxes` and `dialogs` (kept by
+    // the caller) answer them.
+    explicit MainWindow(IdleQuery idleQuery, IMessageBoxes* boxes = nullptr, IDialogs* dialogs = nullptr,
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Loads everything and runs the start checks (they may ask the user).
+    void Initialise(const StartOptions& options);
+
+    MainPresenter& State() { return *m_state; }
+    // "Start with the desktop session" and its entry in the autostart folder.
+    AutostartCommand& Autostart() { return *m_autostart; }
+    // The run of the main window has ended (Exit, day change, language switch, end of session).
+    bool IsEnded() const { return m_ended; }
+    // The end has gone through the event loop: there is nothing left to run.
+    bool IsRunFinished() const { return m_runFinished; }
+    // Another copy of the program asked for the window.
+    void OnShowRequest();
+    // Logout, shutdown or a termination signal: the full save, then the run ends.
+    void OnEndSession();
+
+    // Builds the controls unless they are there (the first showing does it).
+    void EnsureControls();
+    bool HasControls() const { return m_built; }
+
+    // Controls, for the program's own tests: asking for one builds them.
+    QComboBox* DaySelector();
+    QDateEdit* DatePicker();
+    QLineEdit* TotalsLine();
+    QComboBox* TaskCombo();
+    QPushButton* Button(int id);
+    QTreeWidget* WorkList();
+    QAction* LanguageAction(bool english);
+    QAction* AutostartAction();
+    TrayIcon* Tray() const { return m_tray.get(); }
+    TickTimer& Timer() { return m_timer; }
+
+    // IMainView.
+    void ShowDaySelector(const std::array<std::string, 4>& texts, int selected) override;
+    void SetDaySelectorChoice(int selected) override;
+    void ShowTaskCombo(const TaskListItems& items) override;
+    void ShowWorkList(const std::vector<WorkLogRow>& rows) override;
+    void SetWorkListCell(int row, int column, const std::string& text) override;
+    void ShowTotals(const std::string& text) override;
+    void EnableControls(const ControlStates& states) override;
+    std::vector<int> SelectedRows() const override;
+    int RowCount() const override;
+    void SelectRow(int row) override;
+    TimeValue PickerDate() const override;
+    void SetPickerDate(TimeValue date) override;
+    void FocusTaskCombo() override;
+    void SetWindowVisible(bool visible) override;
+    void BringToFront() override;
+    void RestoreWindow() override;
+    void ShowMaximized() override;
+    void GetPlacement(StoredRect& rect, int32_t& windowShow) const override;
+    void ApplyPlacement(const StoredRect& rect, int32_t windowShow) override;
+    std::array<int32_t, 5> ColumnWidths() const override;
+    void SetColumnWidths(const std::array<int32_t, 5>& widths) override;
+    bool IsCtrlHeld() const override;
+    void UpdateTray(const std::vector<std::string>& titles, const std::set<int>& checked) override;
+    void SetClipboardText(const std::string& text) override;
+    void StartTimer() override;
+    void StopTimer() override;
+    void QueueShowMainWindow() override;
+    void QueueReportReminder() override;
+    void QueueTaskReminder(bool noTask) override;
+    void QueueExit() override;
+    void QueueMinimize() override;
+    void QueueStoreWriteFailure() override;
+    void EndMainWindow() override;
+    void RunAboutBox() override;
+    void CloseAboutBox() override;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void AddAutostartItem(QMenu* menu);
+    void ConnectControls();
+    // Hands what the window was told before it had controls to them.
+    void ApplyTold();
+    QPushButton* FindButton(int id) const;
+    void UpdateTrayCommands(const ControlStates& states);
+    // One tick of timer 1, after `quietTicks` that needed nothing.
+    QuietSpan OnTick(int quietTicks);
+    void OnTrayCommand(int command);
+    void OnWorkListContextMenu(const QPoint& pos);
+    void OnPickerClosed();
+    // Runs `call` after the current event, unless the run has ended by then.
+    void Queue(std::function<void()> call);
+
+    // What the state told the window while it had no controls.
+    struct Told {
+        std::optional<std::array<std::string, 4>> dayTexts;
+        int daySelected = -1;
+        std::optional<TaskListItems> taskCombo;
+        std::optional<std::vector<WorkLogRow>> workList;
+        std::vector<int> selectedRows;
+        std::optional<std::string> totals;
+        std::optional<ControlStates> controls;
+        std::optional<std::array<int32_t, 5>> columnWidths;
+        std::optional<StoredRect> placement;
+        int32_t windowShow = 0;
+        bool focusTaskCombo = false;
+    };
+
+    std::unique_ptr<QtMessageBoxes> m_qtBoxes;
+    std::unique_ptr<QtDialogs> m_qtDialogs;
+    std::unique_ptr<MainPresenter> m_state;
+    IdleQuery m_idleQuery;
+    QWidget* m_client = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QComboBox* m_daySelector = nullptr;
+    QDateEdit* m_picker = nullptr;
+    QLineEdit* m_totals = nullptr;
+    QComboBox* m_taskCombo = nullptr;
+    QTreeWidget* m_workList = nullptr;
+    QAction* m_englishAction = nullptr;
+    QAction* m_russianAction = nullptr;
+    QAction* m_autostartAction = nullptr;
+    std::unique_ptr<IAutostartFiles> m_autostartFiles;
+    std::unique_ptr<AutostartCommand> m_autostart;
+    std::unique_ptr<TrayIcon> m_tray;
+    std::set<int> m_trayDisabled; // tray commands greyed out, as the state last said
+    QPointer<AboutDialog> m_about;
+    TickTimer m_timer;
+    TimeValue m_pickerTime = 0; // time of day the picker's date carries
+    qint64 m_lastPickedDay = 0; // the picker's date when it was last handled
+    int m_ownStateChanges = 0;  // window state changes made by us, not the user
+    Told m_told;
+    bool m_built = false;
+    bool m_ended = false;
+    bool m_runFinished = false;
+    bool m_traceStartup = false;
+};

@@ -1,6 +1,0 @@
-#include "DayledgerApp.h"
-
-int main(int argc, char** argv) {
-    CDayledgerApp app;
-    return app.Run(argc, argv);
-}

@@ -1,0 +1,65 @@
+#include "presenter/OptionsRules.h"
+
+#include "model/MessageIds.h"
+
+namespace {
+
+constexpr int kNoButton = -1;
+
+// A value that is no position of its group leaves every button off.
+int ButtonOf(int32_t value, size_t buttons) {
+    return value >= 0 && static_cast<size_t>(value) < buttons ? static_cast<int>(value) : kNoButton;
+}
+
+// With no button on the value stays as it came in.
+int32_t ValueOf(int button, size_t buttons, int32_t value) {
+    return button >= 0 && static_cast<size_t>(button) < buttons ? button : value;
+}
+
+} // namespace
+
+OptionsControls OptionsRules::Controls() const {
+    OptionsControls controls;
+    controls.remindButton = ButtonOf(m_values.reportRemindType, kRemindButtonIds.size());
+    controls.saveButton = ButtonOf(m_values.saveTimeType, kSaveButtonIds.size());
+    controls.remindOnLaunch = m_values.remindOnLaunch;
+    controls.remindOnMonday = m_values.remindOnMonday;
+    controls.flushEachWrite = m_values.flushEachWrite;
+    return controls;
+}
+
+// "Don't remind at all" greys the reminder's own options out; their state is kept.
+OptionsEnables OptionsRules::Enables() const {
+    const bool reminds = m_values.reportRemindType > 0;
+    return OptionsEnables{reminds, reminds};
+}
+
+std::vector<ControlTooltip> OptionsRules::Tooltips() const {
+    std::vector<ControlTooltip> tips;
+    for (int id : kRemindButtonIds) {
+        tips.push_back({id, kMsgTipRemindType});
+    }
+    tips.push_back({kIdcOptionsRemindOnLaunch, kMsgTipRemindOnLaunch});
+    for (int id : kSaveButtonIds) {
+        tips.push_back({id, kMsgTipSaveTime});
+    }
+    tips.push_back({kIdcOptionsFlush, kMsgTipFlush});
+    tips.push_back({kIdcOptionsRemindOnMonday, kMsgTipRemindOnMonday});
+    tips.push_back({kIdOk, kMsgTipAccept});
+    tips.push_back({kIdCancel, kMsgTipClose});
+    return tips;
+}
+
+void OptionsRules::OnControlsChanged(const OptionsControls& controls) {
+    m_values.reportRemindType =
+        ValueOf(controls.remindButton, kRemindButtonIds.size(), m_values.reportRemindType);
+    m_values.saveTimeType = ValueOf(controls.saveButton, kSaveButtonIds.size(), m_values.saveTimeType);
+    m_values.remindOnLaunch = controls.remindOnLaunch;
+    m_values.remindOnMonday = controls.remindOnMonday;
+    m_values.flushEachWrite = controls.flushEachWrite;
+}
+
+void OptionsRules::OnOk(const OptionsControls& controls) {
+    OnControlsChanged(controls);
+    m_result = m_values;
+}
