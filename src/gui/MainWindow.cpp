@@ -201,11 +201,9 @@ void MainWindow::BuildControls() {
         m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         m_picker->calendarWidget()->installEventFilter(this);
     }
-    // Greyed out until the state says which commands there are.
-    for (const int id : {kIdcMainTasks, kIdcMainEdit}) {
-        if (QPushButton* button = FindButton(id)) {
-            button->setEnabled(false);
-        }
+    // Greyed out until a row is selected.
+    if (QPushButton* edit = FindButton(kIdcMainEdit)) {
+        edit->setEnabled(false);
     }
 
     AddToolTips(kTips);
@@ -594,7 +592,6 @@ void MainWindow::ShowTotals(const std::string& text) {
 }
 
 void MainWindow::EnableControls(const ControlStates& states) {
-    UpdateTrayCommands(states);
     if (!m_built) {
         m_told.controls = states;
         return;
@@ -605,9 +602,6 @@ void MainWindow::EnableControls(const ControlStates& states) {
     if (QPushButton* select = FindButton(kIdcMainSelect)) {
         select->setEnabled(states.select);
     }
-    if (QPushButton* tasks = FindButton(kIdcMainTasks)) {
-        tasks->setEnabled(states.tasks);
-    }
     if (QPushButton* edit = FindButton(kIdcMainEdit)) {
         edit->setEnabled(states.edit);
     }
@@ -616,19 +610,6 @@ void MainWindow::EnableControls(const ControlStates& states) {
     }
     if (m_picker != nullptr) {
         m_picker->setEnabled(states.picker);
-    }
-}
-
-void MainWindow::UpdateTrayCommands(const ControlStates& states) {
-    m_trayDisabled.clear();
-    if (!states.report) {
-        m_trayDisabled.insert(kCommandReport);
-    }
-    if (!states.options) {
-        m_trayDisabled.insert(kCommandOptions);
-    }
-    if (m_tray) {
-        m_tray->SetDisabledCommands(m_trayDisabled);
     }
 }
 
@@ -824,7 +805,6 @@ void MainWindow::UpdateTray(const std::vector<std::string>& titles, const std::s
             activateWindow();
         }
     });
-    m_tray->SetDisabledCommands(m_trayDisabled);
     m_tray->Update(titles, checked);
     if (m_tray->Create(QStringLiteral("Dayledger"), LoadProgramIcon(kSmallIconId), kTrayMenuId) &&
         StartupTrace::Enabled()) {

@@ -126,7 +126,6 @@ private:
     // Hands what the window was told before it had controls to them.
     void ApplyTold();
     QPushButton* FindButton(int id) const;
-    void UpdateTrayCommands(const ControlStates& states);
     // One tick of timer 1, after `quietTicks` that needed nothing.
     QuietSpan OnTick(int quietTicks);
     void OnTrayCommand(int command);
@@ -167,7 +166,6 @@ private:
     std::unique_ptr<IAutostartFiles> m_autostartFiles;
     std::unique_ptr<AutostartCommand> m_autostart;
     std::unique_ptr<TrayIcon> m_tray;
-    std::set<int> m_trayDisabled; // tray commands greyed out, as the state last said
     QPointer<AboutDialog> m_about;
     TickTimer m_timer;
     TimeValue m_pickerTime = 0; // time of day the picker's date carries

@@ -7,10 +7,6 @@
 #include "gui/ReportDialog.h"
 #include "gui/TaskListDialog.h"
 
-bool QtDialogs::IsAvailable(DialogKind /*kind*/) const {
-    return true; // every dialog of the interface is here
-}
-
 std::optional<EditEntryResult> QtDialogs::EditEntry(const EditEntryRequest& request) {
     QtMessageBoxes boxes;
     EditEntryDialog dialog(request, boxes, m_parent);

@@ -11,7 +11,6 @@ class QtDialogs : public IDialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
 
-    bool IsAvailable(DialogKind kind) const override;
     std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) override;
     ChangeTaskResult ChangeTask(const ChangeTaskRequest& request) override;
     std::optional<TaskListResult> EditTaskList(const TaskListRequest& request) override;

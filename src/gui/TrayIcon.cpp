@@ -78,10 +78,6 @@ void TrayIcon::Update(std::vector<std::string> taskTitles, std::set<int> checked
     m_state.checkedTasks = std::move(checkedTasks);
 }
 
-void TrayIcon::SetDisabledCommands(std::set<int> commands) {
-    m_state.disabledCommands = std::move(commands);
-}
-
 bool TrayIcon::OnLeftClick() {
     if (IsBusy()) {
         return false;
@@ -175,13 +171,11 @@ std::unique_ptr<QMenu> TrayIcon::BuildMenu(const DlMenu* menu, const TrayMenuSta
                 const bool current = state.checkedTasks.count(static_cast<int>(t)) != 0;
                 task->setCheckable(current);
                 task->setChecked(current);
-                task->setEnabled(state.disabledCommands.count(command) == 0);
             }
             result->addSeparator();
         }
         QAction* action = result->addAction(MenuText(item.text));
         action->setData(item.command);
-        action->setEnabled(state.disabledCommands.count(item.command) == 0);
     }
     const QList<QAction*> actions = result->actions();
     if (!actions.isEmpty() && !actions.first()->isSeparator()) {

@@ -22,7 +22,6 @@ class QSystemTrayIcon;
 struct TrayMenuState {
     std::vector<std::string> taskTitles; // display titles, catalogue order
     std::set<int> checkedTasks;          // positions of the items titled like the current task
-    std::set<int> disabledCommands;      // commands shown greyed out
 };
 
 class TrayIcon : public QObject {
@@ -56,7 +55,6 @@ public:
 
     // Catalogue display titles and the items that carry the check mark; read when the menu opens.
     void Update(std::vector<std::string> taskTitles, std::set<int> checkedTasks);
-    void SetDisabledCommands(std::set<int> commands);
     void SetCommandHandler(CommandHandler handler) { m_handler = std::move(handler); }
     // While it answers true (a box or dialog of the main window is open), clicks do nothing.
     void SetBusyQuery(BusyQuery busy) { m_busy = std::move(busy); }

@@ -87,15 +87,12 @@ void DayView::UpdateButtons() {
     ControlStates states;
     states.taskCombo = today;
     states.select = today;
-    states.edit = selected.size() == 1 && m_context.dialogs.IsAvailable(DialogKind::EditEntry);
+    states.edit = selected.size() == 1;
     const bool lastRowIsEndOfWork = !selected.empty() && selected.back() == rows - 1 && !log.empty() &&
                                     rows == static_cast<int>(log.size()) && log.back().IsEndOfWork();
     states.remove =
         !selected.empty() && rows > 0 && (today || m_context.settings.allowEditAnyDay) && !lastRowIsEndOfWork;
     states.picker = m_dayIndex == kDayOther;
-    states.tasks = m_context.dialogs.IsAvailable(DialogKind::TaskList);
-    states.report = m_context.dialogs.IsAvailable(DialogKind::Report);
-    states.options = m_context.dialogs.IsAvailable(DialogKind::Options);
     m_context.view.EnableControls(states);
 }
 

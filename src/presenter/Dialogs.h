@@ -18,8 +18,6 @@
 #include <optional>
 #include <string>
 
-enum class DialogKind { EditEntry, ChangeTask, TaskList, Options, Report };
-
 // --- Editing one entry of a day log ---------------------------------------------
 // EditEntryRequest and EditEntryResult (EditEntryRules.h): the entry with its
 // neighbours in, the replacement and the dialog's rectangle back.
@@ -37,10 +35,6 @@ enum class DialogKind { EditEntry, ChangeTask, TaskList, Options, Report };
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
-
-    // Whether this dialog can be opened at all; the window greys out the
-    // commands of one that cannot.
-    virtual bool IsAvailable(DialogKind kind) const = 0;
 
     virtual std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) = 0;
     // Sharing out a gap between two tasks; the result comes back cancelled too,

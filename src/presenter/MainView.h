@@ -13,15 +13,11 @@
 #include <vector>
 
 struct ControlStates {
-    bool taskCombo = false; // 1007 and 1011: only while today is shown
+    bool taskCombo = false; // the task combo box and "Select": only while today is shown
     bool select = false;
-    bool edit = false;   // exactly one row selected, and the edit dialog is there
+    bool edit = false;   // exactly one row selected
     bool remove = false; // rows selected, editable day, end-of-work row not among them
     bool picker = false; // the other-day entry is chosen
-    // Commands whose dialog is there: "Task:", and the tray's report and options.
-    bool tasks = false;
-    bool report = false;
-    bool options = false;
     bool operator==(const ControlStates&) const = default;
 };
 

@@ -196,10 +196,9 @@ TEST_F(MainWindowTest, EnablingRulesForToday) {
     }
 }
 
-TEST_F(MainWindowTest, CommandsFollowWhichDialogsThereAre) {
+TEST_F(MainWindowTest, EditFollowsTheSelectedRows) {
     SeedStore();
     FakeDialogs dialogs;
-    dialogs.SetAvailable(DialogKind::Report, false);
     MainWindow& window = Start(&dialogs);
     QTreeWidget* list = window.WorkList();
     EXPECT_TRUE(Enabled(kIdcMainTasks));
@@ -213,15 +212,6 @@ TEST_F(MainWindowTest, CommandsFollowWhichDialogsThereAre) {
         SelectOnly(list, c.rows);
         EXPECT_EQ(Enabled(kIdcMainEdit), c.edit) << c.rows.size() << " rows";
     }
-    ASSERT_NE(window.Tray(), nullptr);
-    ASSERT_TRUE(window.Tray()->OnRightClick());
-    std::map<int, bool> enabled;
-    for (const QAction* action : window.Tray()->OpenMenu()->actions()) {
-        enabled[action->data().toInt()] = action->isEnabled();
-    }
-    window.Tray()->OpenMenu()->close();
-    EXPECT_TRUE(enabled.at(kCommandOptions));
-    EXPECT_FALSE(enabled.at(kCommandReport));
 }
 
 TEST_F(MainWindowTest, TrayReportItemOpensTheReportDialog) {
@@ -601,7 +591,6 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              ControlStates states;
              states.taskCombo = true;
              states.edit = true;
-             states.tasks = true;
              states.picker = false;
              view.EnableControls(states);
          },

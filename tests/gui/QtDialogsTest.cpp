@@ -34,14 +34,6 @@ void Click(const ResourceDialog& dialog, int id) {
     dialog.FindControl<QAbstractButton>(id)->click();
 }
 
-TEST(QtDialogs, OffersEveryDialog) {
-    const QtDialogs dialogs;
-    for (DialogKind kind : {DialogKind::EditEntry, DialogKind::Options, DialogKind::ChangeTask,
-                            DialogKind::TaskList, DialogKind::Report}) {
-        EXPECT_TRUE(dialogs.IsAvailable(kind));
-    }
-}
-
 TEST(QtDialogs, TaskListEditorAddsThroughTheTaskNameDialog) {
     const ScopedLanguage english(true);
     QtDialogs dialogs;

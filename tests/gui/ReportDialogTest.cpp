@@ -426,7 +426,6 @@ TEST_F(ReportDialogTest, ControlsFollowTheAnchorsOfTheirTable) {
 
 TEST_F(ReportDialogTest, TheProgramsDialogsRunItModallyAndHandBackItsResult) {
     QtDialogs dialogs;
-    EXPECT_TRUE(dialogs.IsAvailable(DialogKind::Report));
     struct Case {
         const char* name;
         int button;

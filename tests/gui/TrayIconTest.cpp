@@ -86,16 +86,6 @@ TEST(TrayMenu, EveryItemOfTheCurrentTitleIsChecked) {
                      "32772 Generate Report...", "-", "33005 Program Options...", "-", "32773 Exit"}));
 }
 
-TEST(TrayMenu, DisabledCommandsAreGreyedOut) {
-    TrayMenuState state;
-    state.taskTitles = {"a"};
-    state.disabledCommands = {32772, 33005};
-    const auto menu = TrayIcon::BuildMenu(&kTrayMenu, state);
-    EXPECT_EQ(Describe(*menu),
-              (Lines{"32771 Main window...", "-", "32800 a", "-", "32772 Generate Report... (off)", "-",
-                     "33005 Program Options... (off)", "-", "32773 Exit"}));
-}
-
 TEST(TrayMenu, NoMenuResourceGivesAnEmptyMenu) {
     EXPECT_TRUE(TrayIcon::BuildMenu(nullptr, TrayMenuState{})->actions().isEmpty());
 }

@@ -47,11 +47,6 @@ TEST(FakeDialogs, ScriptedAnswersComeBackAndRequestsAreKept) {
     ASSERT_EQ(dialogs.taskList.Requests().size(), 2u);
     EXPECT_EQ(dialogs.taskList.Requests()[1].currentIndex, 7);
     EXPECT_EQ(dialogs.UnusedAnswers(), 0u);
-
-    EXPECT_TRUE(dialogs.IsAvailable(DialogKind::Report));
-    dialogs.SetAvailable(DialogKind::Report, false);
-    EXPECT_FALSE(dialogs.IsAvailable(DialogKind::Report));
-    EXPECT_TRUE(dialogs.IsAvailable(DialogKind::Options));
 }
 
 } // namespace

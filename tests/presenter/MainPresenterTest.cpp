@@ -210,9 +210,10 @@ TEST_F(MainPresenterTest, SecondStartShowsTodayWithTheCurrentEntryMarked) {
     EXPECT_EQ(m_view.totals, "Work: 00 hr 30 min,  Non-work: 00 hr 30 min,  Overtime: 00 hr 00 min");
     EXPECT_EQ(m_view.daySelector[0], "Today, 12.03.2010 (Friday)");
     EXPECT_EQ(m_view.daySelector[1], "Yesterday, 11.03.2010 (Thursday)");
-    EXPECT_EQ(
-        m_view.controls,
-        (ControlStates{.taskCombo = true, .select = true, .tasks = true, .report = true, .options = true}));
+    EXPECT_EQ(m_view.controls, (ControlStates{
+                                   .taskCombo = true,
+                                   .select = true,
+                               }));
 }
 
 TEST_F(MainPresenterTest, TotalsRefreshUpdatesTheLastTwoRowsEachMinute) {
@@ -457,36 +458,12 @@ TEST_F(MainPresenterTest, RemoveTakesExactlyTheSelectedRows) {
     EXPECT_EQ(StoredToday().size(), 6u);
 }
 
-TEST_F(MainPresenterTest, CommandsAreOfferedOnlyForDialogsThatAreThere) {
+TEST_F(MainPresenterTest, EditIsOfferedForExactlyOneRow) {
     StartLater({Entry("Coding", Morning() - 3600), Entry("Ending of work", Morning() - 600, kTaskNonWork)});
     m_view.selected = {0};
-    struct Row {
-        const char* name;
-        std::vector<DialogKind> missing;
-        bool edit, tasks, report, options;
-    };
-    const Row rows[] = {
-        {"every dialog", {}, true, true, true, true},
-        {"no edit dialog", {DialogKind::EditEntry}, false, true, true, true},
-        {"no task list editor", {DialogKind::TaskList}, true, false, true, true},
-        {"no report, no options", {DialogKind::Report, DialogKind::Options}, true, true, false, false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        for (const DialogKind kind :
-             {DialogKind::EditEntry, DialogKind::TaskList, DialogKind::Report, DialogKind::Options}) {
-            m_dialogs.SetAvailable(kind, true);
-        }
-        for (const DialogKind kind : row.missing) {
-            m_dialogs.SetAvailable(kind, false);
-        }
-        m_state->OnWorkListSelectionChanged();
-        EXPECT_EQ(m_view.controls.edit, row.edit);
-        EXPECT_EQ(m_view.controls.tasks, row.tasks);
-        EXPECT_EQ(m_view.controls.report, row.report);
-        EXPECT_EQ(m_view.controls.options, row.options);
-    }
-    // The edit dialog there, but two rows chosen: no edit.
+    m_state->OnWorkListSelectionChanged();
+    EXPECT_TRUE(m_view.controls.edit);
+    // Two rows chosen: no edit.
     m_view.selected = {0, 1};
     m_state->OnWorkListSelectionChanged();
     EXPECT_FALSE(m_view.controls.edit);

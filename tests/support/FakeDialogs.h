@@ -10,7 +10,6 @@
 
 #include <deque>
 #include <functional>
-#include <set>
 #include <vector>
 
 class FakeDialogs : public IDialogs {
@@ -49,16 +48,6 @@ public:
     // clicks (the tray icon) would.
     std::function<void()> whileChangeTaskOpen;
 
-    // Every dialog is available unless a test says otherwise.
-    void SetAvailable(DialogKind kind, bool available) {
-        if (available) {
-            m_unavailable.erase(kind);
-        } else {
-            m_unavailable.insert(kind);
-        }
-    }
-
-    bool IsAvailable(DialogKind kind) const override { return m_unavailable.count(kind) == 0; }
     std::optional<EditEntryResult> EditEntry(const EditEntryRequest& request) override {
         return editEntry.Open(request, "edit entry", std::nullopt);
     }
@@ -83,7 +72,4 @@ public:
         return editEntry.UnusedAnswers() + changeTask.UnusedAnswers() + taskList.UnusedAnswers() +
                options.UnusedAnswers() + report.UnusedAnswers();
     }
-
-private:
-    std::set<DialogKind> m_unavailable;
 };
