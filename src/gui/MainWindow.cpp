@@ -76,11 +76,6 @@ constexpr int kColumnTitles[] = {kMsgColumnTitle, kMsgColumnBeginning, kMsgColum
 constexpr int kMinimumWidth = 390;
 constexpr int kMinimumHeight = 336;
 
-// Show commands as the stored placement knows them.
-constexpr int32_t kShowNormal = 1;
-constexpr int32_t kShowMinimized = 2;
-constexpr int32_t kShowMaximized = 3;
-
 QDate LocalDay(TimeValue time) {
     CalendarFields fields;
     GetLocalFields(time, fields);
@@ -102,7 +97,8 @@ MainWindow::MainWindow(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs* dial
         m_qtDialogs = std::make_unique<QtDialogs>(this);
         dialogs = m_qtDialogs.get();
     }
-    m_state = std::make_unique<MainPresenter>(*this, *boxes, *dialogs);
+    m_state = std::make_unique<MainPresenter>(MainViews(m_heldDayView, *this, *this, *this, *this), *boxes,
+                                              *dialogs);
     m_autostartFiles = std::make_unique<AutostartFiles>();
     m_autostart =
         std::make_unique<AutostartCommand>(AutostartEntry(*m_autostartFiles, UserAutostartFolder(),
@@ -131,39 +127,12 @@ void MainWindow::EnsureControls() {
 }
 
 void MainWindow::ApplyTold() {
-    Told told = std::move(m_told);
-    m_told = Told{};
     // The size and place first: the column widths and the list follow the window.
-    if (told.placement) {
-        ApplyPlacement(*told.placement, told.windowShow);
+    if (m_told.placement) {
+        ApplyPlacement(*m_told.placement, m_told.windowShow);
     }
-    if (told.columnWidths) {
-        SetColumnWidths(*told.columnWidths);
-    }
-    if (told.dayTexts) {
-        ShowDaySelector(*told.dayTexts, told.daySelected);
-    }
-    if (told.taskCombo) {
-        ShowTaskCombo(*told.taskCombo);
-    }
-    if (told.workList) {
-        ShowWorkList(*told.workList);
-    }
-    for (int row : told.selectedRows) {
-        SelectRow(row);
-    }
-    if (told.totals) {
-        ShowTotals(*told.totals);
-    }
-    if (told.controls) {
-        EnableControls(*told.controls);
-    }
-    if (m_pickerTime != 0) {
-        SetPickerDate(m_pickerTime);
-    }
-    if (told.focusTaskCombo) {
-        FocusTaskCombo();
-    }
+    m_told = Told{};
+    m_heldDayView.Attach(*this);
 }
 
 void MainWindow::BuildControls() {
@@ -502,11 +471,6 @@ void MainWindow::changeEvent(QEvent* event) {
 // IMainView.
 
 void MainWindow::ShowDaySelector(const std::array<std::string, 4>& texts, int selected) {
-    if (!m_built) {
-        m_told.dayTexts = texts;
-        m_told.daySelected = selected;
-        return;
-    }
     if (m_daySelector == nullptr) {
         return;
     }
@@ -519,19 +483,13 @@ void MainWindow::ShowDaySelector(const std::array<std::string, 4>& texts, int se
 }
 
 void MainWindow::SetDaySelectorChoice(int selected) {
-    if (!m_built) {
-        m_told.daySelected = selected;
-    } else if (m_daySelector != nullptr) {
+    if (m_daySelector != nullptr) {
         const QSignalBlocker blocker(m_daySelector);
         m_daySelector->setCurrentIndex(selected);
     }
 }
 
 void MainWindow::ShowTaskCombo(const TaskListItems& items) {
-    if (!m_built) {
-        m_told.taskCombo = items;
-        return;
-    }
     if (m_taskCombo == nullptr) {
         return;
     }
@@ -544,11 +502,6 @@ void MainWindow::ShowTaskCombo(const TaskListItems& items) {
 }
 
 void MainWindow::ShowWorkList(const std::vector<WorkLogRow>& rows) {
-    if (!m_built) {
-        m_told.workList = rows;
-        m_told.selectedRows.clear();
-        return;
-    }
     if (m_workList == nullptr) {
         return;
     }
@@ -568,13 +521,6 @@ void MainWindow::ShowWorkList(const std::vector<WorkLogRow>& rows) {
 }
 
 void MainWindow::SetWorkListCell(int row, int column, const std::string& text) {
-    if (!m_built) {
-        if (m_told.workList && row >= 0 && row < static_cast<int>(m_told.workList->size()) && column >= 0 &&
-            column < static_cast<int>(WorkLogRow{}.size())) {
-            (*m_told.workList)[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
-        }
-        return;
-    }
     if (m_workList == nullptr) {
         return;
     }
@@ -584,18 +530,12 @@ void MainWindow::SetWorkListCell(int row, int column, const std::string& text) {
 }
 
 void MainWindow::ShowTotals(const std::string& text) {
-    if (!m_built) {
-        m_told.totals = text;
-    } else if (m_totals != nullptr) {
+    if (m_totals != nullptr) {
         m_totals->setText(ToQString(text));
     }
 }
 
 void MainWindow::EnableControls(const ControlStates& states) {
-    if (!m_built) {
-        m_told.controls = states;
-        return;
-    }
     if (m_taskCombo != nullptr) {
         m_taskCombo->setEnabled(states.taskCombo);
     }
@@ -614,9 +554,6 @@ void MainWindow::EnableControls(const ControlStates& states) {
 }
 
 std::vector<int> MainWindow::SelectedRows() const {
-    if (!m_built) {
-        return m_told.selectedRows;
-    }
     std::vector<int> rows;
     if (m_workList == nullptr) {
         return rows;
@@ -630,22 +567,10 @@ std::vector<int> MainWindow::SelectedRows() const {
 }
 
 int MainWindow::RowCount() const {
-    if (!m_built) {
-        return m_told.workList ? static_cast<int>(m_told.workList->size()) : 0;
-    }
     return m_workList != nullptr ? m_workList->topLevelItemCount() : 0;
 }
 
 void MainWindow::SelectRow(int row) {
-    if (!m_built) {
-        // Exactly this row, as the list would select it.
-        m_told.selectedRows.clear();
-        if (row >= 0 && row < RowCount()) {
-            m_told.selectedRows.push_back(row);
-            m_told.focusTaskCombo = false;
-        }
-        return;
-    }
     if (m_workList == nullptr) {
         return;
     }
@@ -680,9 +605,7 @@ void MainWindow::SetPickerDate(TimeValue date) {
 }
 
 void MainWindow::FocusTaskCombo() {
-    if (!m_built) {
-        m_told.focusTaskCombo = true;
-    } else if (m_taskCombo != nullptr) {
+    if (m_taskCombo != nullptr) {
         m_taskCombo->setFocus();
     }
 }
@@ -729,11 +652,11 @@ void MainWindow::GetPlacement(StoredRect& rect, int32_t& windowShow) const {
         rect = ToStoredRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
     }
     if (isMaximized()) {
-        windowShow = kShowMaximized;
+        windowShow = kWindowShowMaximized;
     } else if (isMinimized() || !isVisible()) {
-        windowShow = kShowMinimized;
+        windowShow = kWindowShowMinimized;
     } else {
-        windowShow = kShowNormal;
+        windowShow = kWindowShowNormal;
     }
 }
 
@@ -741,7 +664,7 @@ void MainWindow::ApplyPlacement(const StoredRect& rect, int32_t windowShow) {
     if (!m_built) {
         m_told.placement = rect;
         m_told.windowShow = windowShow;
-        if (windowShow == kShowMaximized) {
+        if (windowShow == kWindowShowMaximized) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
         return;
@@ -757,15 +680,12 @@ void MainWindow::ApplyPlacement(const StoredRect& rect, int32_t windowShow) {
         RestoreRect(ToStoredRect(geometry()));
     }
     // Whether the window is shown is decided by the start visibility, not here.
-    if (windowShow == kShowMaximized) {
+    if (windowShow == kWindowShowMaximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
 
 std::array<int32_t, 5> MainWindow::ColumnWidths() const {
-    if (!m_built) {
-        return m_told.columnWidths.value_or(std::array<int32_t, 5>{});
-    }
     std::array<int32_t, 5> widths{};
     for (int i = 0; i < 5 && m_workList != nullptr; ++i) {
         widths[static_cast<size_t>(i)] = m_workList->header()->sectionSize(i);
@@ -774,10 +694,6 @@ std::array<int32_t, 5> MainWindow::ColumnWidths() const {
 }
 
 void MainWindow::SetColumnWidths(const std::array<int32_t, 5>& widths) {
-    if (!m_built) {
-        m_told.columnWidths = widths;
-        return;
-    }
     for (int i = 0; i < 5 && m_workList != nullptr; ++i) {
         m_workList->setColumnWidth(i, widths[static_cast<size_t>(i)]);
     }

@@ -12,6 +12,7 @@
 #include "gui/ResourceDialog.h"
 #include "gui/TickTimer.h"
 #include "presenter/AutostartCommand.h"
+#include "presenter/HeldDayView.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/MainView.h"
 
@@ -33,7 +34,12 @@ class QMenuBar;
 class QPushButton;
 class QTreeWidget;
 
-class MainWindow : public ResourceDialog, public IMainView {
+class MainWindow : public ResourceDialog,
+                   public IDayViewDisplay,
+                   public IWindowControl,
+                   public ITrayMenu,
+                   public IClipboard,
+                   public IDeferredCalls {
 public:
     using IdleQuery = std::function<int32_t()>;
 
@@ -75,7 +81,8 @@ public:
     TrayIcon* Tray() const { return m_tray.get(); }
     TickTimer& Timer() { return m_timer; }
 
-    // IMainView.
+    // The day view, once the controls are built (until then the presenter
+    // tells the held day view, which hands it all over at the first showing).
     void ShowDaySelector(const std::array<std::string, 4>& texts, int selected) override;
     void SetDaySelectorChoice(int selected) override;
     void ShowTaskCombo(const TaskListItems& items) override;
@@ -89,14 +96,16 @@ public:
     TimeValue PickerDate() const override;
     void SetPickerDate(TimeValue date) override;
     void FocusTaskCombo() override;
+    std::array<int32_t, 5> ColumnWidths() const override;
+    void SetColumnWidths(const std::array<int32_t, 5>& widths) override;
+
+    // The window, the tray menu, the clipboard and the deferred calls.
     void SetWindowVisible(bool visible) override;
     void BringToFront() override;
     void RestoreWindow() override;
     void ShowMaximized() override;
     void GetPlacement(StoredRect& rect, int32_t& windowShow) const override;
     void ApplyPlacement(const StoredRect& rect, int32_t windowShow) override;
-    std::array<int32_t, 5> ColumnWidths() const override;
-    void SetColumnWidths(const std::array<int32_t, 5>& widths) override;
     bool IsCtrlHeld() const override;
     void UpdateTray(const std::vector<std::string>& titles, const std::set<int>& checked) override;
     void SetClipboardText(const std::string& text) override;
@@ -123,7 +132,7 @@ private:
     void BuildMenu();
     void AddAutostartItem(QMenu* menu);
     void ConnectControls();
-    // Hands what the window was told before it had controls to them.
+    // Hands what the window and its day view were told before it had controls to them.
     void ApplyTold();
     QPushButton* FindButton(int id) const;
     // One tick of timer 1, after `quietTicks` that needed nothing.
@@ -134,23 +143,15 @@ private:
     // Runs `call` after the current event, unless the run has ended by then.
     void Queue(std::function<void()> call);
 
-    // What the state told the window while it had no controls.
+    // The placement the presenter gave the window while it had no controls.
     struct Told {
-        std::optional<std::array<std::string, 4>> dayTexts;
-        int daySelected = -1;
-        std::optional<TaskListItems> taskCombo;
-        std::optional<std::vector<WorkLogRow>> workList;
-        std::vector<int> selectedRows;
-        std::optional<std::string> totals;
-        std::optional<ControlStates> controls;
-        std::optional<std::array<int32_t, 5>> columnWidths;
         std::optional<StoredRect> placement;
         int32_t windowShow = 0;
-        bool focusTaskCombo = false;
     };
 
     std::unique_ptr<QtMessageBoxes> m_qtBoxes;
     std::unique_ptr<QtDialogs> m_qtDialogs;
+    HeldDayView m_heldDayView;
     std::unique_ptr<MainPresenter> m_state;
     IdleQuery m_idleQuery;
     QWidget* m_client = nullptr;

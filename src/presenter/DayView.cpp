@@ -23,7 +23,7 @@ const WorkLog& DayView::ViewedLog() const {
 
 void DayView::ShowTodayAtStart() {
     m_dayIndex = kDayToday;
-    m_context.view.SetPickerDate(Now());
+    m_context.display.SetPickerDate(Now());
     LoadShownDay(kDayToday);
 }
 
@@ -38,19 +38,20 @@ void DayView::FillDaySelector() {
     texts[2] = FormatText(kPair.c_str(), LoadMessage(kMsgDayBeforeYesterday).c_str(),
                           GetDateWeekdayText(now - 2 * kDay, true).c_str());
     texts[3] = FormatText("%s (%s)", LoadMessage(kMsgOtherDay).c_str(),
-                          GetWeekdayDateText(m_context.view.PickerDate(), true).c_str());
-    m_context.view.ShowDaySelector(texts, m_dayIndex);
+                          GetWeekdayDateText(m_context.display.PickerDate(), true).c_str());
+    m_context.display.ShowDaySelector(texts, m_dayIndex);
     FillTaskCombo();
     UpdateTray();
 }
 
 void DayView::FillTaskCombo() {
-    m_context.view.ShowTaskCombo(GetTaskComboItems(&m_context.run.catalogue, m_context.CurrentTask(), true));
+    m_context.display.ShowTaskCombo(
+        GetTaskComboItems(&m_context.run.catalogue, m_context.CurrentTask(), true));
 }
 
 void DayView::FillWorkList() {
     const WorkLog& log = ViewedLog();
-    m_context.view.ShowWorkList(GetWorkLogRows(log, ShowsToday()));
+    m_context.display.ShowWorkList(GetWorkLogRows(log, ShowsToday()));
     // The totals always belong to the list shown: after a return to today
     // they must not wait for the next minute's refresh.
     ShowTotalsOf(log);
@@ -58,7 +59,7 @@ void DayView::FillWorkList() {
 
 void DayView::ShowTotalsOf(const WorkLog& log) {
     m_totalsText = GetDayTotalsText(log);
-    m_context.view.ShowTotals(m_totalsText);
+    m_context.display.ShowTotals(m_totalsText);
 }
 
 void DayView::UpdateTray() {
@@ -75,13 +76,13 @@ void DayView::UpdateTray() {
             checked.insert(static_cast<int>(i));
         }
     }
-    m_context.view.UpdateTray(titles, checked);
+    m_context.tray.UpdateTray(titles, checked);
 }
 
 void DayView::UpdateButtons() {
     const bool today = ShowsToday();
-    const std::vector<int> selected = m_context.view.SelectedRows();
-    const int rows = m_context.view.RowCount();
+    const std::vector<int> selected = m_context.display.SelectedRows();
+    const int rows = m_context.display.RowCount();
     const WorkLog& log = ViewedLog();
 
     ControlStates states;
@@ -93,7 +94,7 @@ void DayView::UpdateButtons() {
     states.remove =
         !selected.empty() && rows > 0 && (today || m_context.settings.allowEditAnyDay) && !lastRowIsEndOfWork;
     states.picker = m_dayIndex == kDayOther;
-    m_context.view.EnableControls(states);
+    m_context.display.EnableControls(states);
 }
 
 // Today's log as stored, closed again like every read of today. While saves
@@ -150,7 +151,7 @@ void DayView::SetDayChoiceToToday() {
     }
     m_dayIndex = kDayToday;
     m_shownDate = Now();
-    m_context.view.SetDaySelectorChoice(kDayToday);
+    m_context.display.SetDaySelectorChoice(kDayToday);
     UpdateButtons();
 }
 
@@ -161,7 +162,7 @@ void DayView::OnDaySelected(int selection) {
         LoadShownDay(kDayToday);
     } else if (selection >= kDayOther) {
         m_dayIndex = kDayOther;
-        LoadShownDayByDate(m_context.view.PickerDate());
+        LoadShownDayByDate(m_context.display.PickerDate());
     } else {
         m_dayIndex = selection;
         LoadShownDay(selection);
@@ -171,7 +172,7 @@ void DayView::OnDaySelected(int selection) {
 }
 
 void DayView::OnPickerClosed() {
-    const TimeValue picked = m_context.view.PickerDate();
+    const TimeValue picked = m_context.display.PickerDate();
     if (GetLocalMidnight(picked) <= Now()) {
         // What was changed in the day shown so far (a removal is not written
         // at once) is kept before the picked day is read.
@@ -181,7 +182,7 @@ void DayView::OnPickerClosed() {
         m_context.Ask(LoadMessage(kMsgFutureDay), MessageButtons::Ok, MessageIcon::Exclamation);
         // Back to a day that can be shown: the one on screen while the picker
         // is in use (its list stays as it was), today otherwise.
-        m_context.view.SetPickerDate(m_dayIndex == kDayOther ? m_shownDate : Now());
+        m_context.display.SetPickerDate(m_dayIndex == kDayOther ? m_shownDate : Now());
     }
     FillDaySelector();
     UpdateButtons();
@@ -224,11 +225,11 @@ void DayView::RefreshTotals() {
     const WorkLog& log = ViewedLog();
     const std::string text = GetDayTotalsText(log);
     if (text != m_totalsText && today && !log.empty() &&
-        m_context.view.RowCount() == static_cast<int>(log.size())) {
+        m_context.display.RowCount() == static_cast<int>(log.size())) {
         const int last = static_cast<int>(log.size()) - 1;
-        m_context.view.SetWorkListCell(last, 2, log[last].GetTimeText(false));
+        m_context.display.SetWorkListCell(last, 2, log[last].GetTimeText(false));
         if (last > 0) {
-            m_context.view.SetWorkListCell(last - 1, 3, log[last - 1].GetDurationText(&log[last]));
+            m_context.display.SetWorkListCell(last - 1, 3, log[last - 1].GetDurationText(&log[last]));
         }
     }
     ShowTotalsOf(log);

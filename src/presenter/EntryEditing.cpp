@@ -4,7 +4,7 @@ void EntryEditing::OnEdit() {
     if (m_context.ended || !m_context.loaded) {
         return;
     }
-    const std::vector<int> selected = m_context.view.SelectedRows();
+    const std::vector<int> selected = m_context.display.SelectedRows();
     if (selected.empty()) {
         return;
     }
@@ -13,7 +13,7 @@ void EntryEditing::OnEdit() {
     // Today's last row is the running end of work; other days are history
     // unless the user allowed editing them by hand.
     const bool readOnly =
-        m_dayView.ShowsToday() ? k == m_context.view.RowCount() - 1 : !m_context.settings.allowEditAnyDay;
+        m_dayView.ShowsToday() ? k == m_context.display.RowCount() - 1 : !m_context.settings.allowEditAnyDay;
     const EditEntryRequest request = EditEntryRequest::ForEntry(
         m_dayView.ViewedLog(), k, m_context.run.catalogue, readOnly, m_context.settings.editEntryRect);
     const std::optional<EditEntryResult> result = m_context.dialogs.EditEntry(request);

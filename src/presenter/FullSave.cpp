@@ -6,8 +6,8 @@
 std::optional<StoreFailure> FullSave::Save() {
     StateContext& c = m_context;
     c.run.showsToday = m_dayView.ShowsToday();
-    c.view.GetPlacement(c.settings.windowRect, c.settings.windowShow);
-    c.settings.columnWidths = c.view.ColumnWidths();
+    c.window.GetPlacement(c.settings.windowRect, c.settings.windowShow);
+    c.settings.columnWidths = c.display.ColumnWidths();
     c.settings.minimize = c.hidden;
     c.settings.maximize = c.maximised;
     TakeStoreWriteFailure(); // earlier failures are written again by this save
@@ -35,7 +35,7 @@ void FullSave::OnExit() {
         }
     }
     m_context.ended = true;
-    m_context.view.EndMainWindow();
+    m_context.window.EndMainWindow();
 }
 
 void FullSave::OnEndSession() {

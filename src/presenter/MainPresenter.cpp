@@ -1,7 +1,7 @@
 #include "presenter/MainPresenter.h"
 
-MainPresenter::MainPresenter(IMainView& view, IMessageBoxes& boxes, IDialogs& dialogs)
-    : m_context(view, boxes, dialogs), m_dayView(m_context), m_timer(m_context, m_dayView),
+MainPresenter::MainPresenter(const MainViews& views, IMessageBoxes& boxes, IDialogs& dialogs)
+    : m_context(views, boxes, dialogs), m_dayView(m_context), m_timer(m_context, m_dayView),
       m_switching(m_context, m_dayView, [this] { m_timer.OnShowMainWindow(); }),
       m_workList(m_context, m_dayView), m_entryEditing(m_context, m_dayView, m_switching),
       m_options(m_context), m_report(m_context, m_dayView), m_fullSave(m_context, m_dayView),
@@ -11,10 +11,10 @@ MainPresenter::MainPresenter(IMainView& view, IMessageBoxes& boxes, IDialogs& di
 // Window commands
 
 void MainPresenter::OnCloseRequested() {
-    if (m_context.view.IsCtrlHeld()) {
-        m_context.view.QueueExit();
+    if (m_context.window.IsCtrlHeld()) {
+        m_context.deferred.QueueExit();
     } else {
-        m_context.view.QueueMinimize();
+        m_context.deferred.QueueMinimize();
     }
 }
 
@@ -22,7 +22,7 @@ void MainPresenter::OnMinimize() {
     const bool wasHidden = m_context.hidden;
     m_context.hidden = true;
     if (!wasHidden) {
-        m_context.view.SetWindowVisible(false);
+        m_context.window.SetWindowVisible(false);
     }
 }
 
@@ -35,7 +35,7 @@ void MainPresenter::OnRestore() {
     m_context.hidden = false;
     m_context.maximised = false;
     if (wasHidden) {
-        m_context.view.SetWindowVisible(true);
+        m_context.window.SetWindowVisible(true);
         m_dayView.CatchUp();
     }
 }
@@ -45,7 +45,7 @@ void MainPresenter::OnAbout() {
         return;
     }
     m_context.aboutOpen = true;
-    m_context.view.RunAboutBox();
+    m_context.window.RunAboutBox();
     m_context.aboutOpen = false;
 }
 

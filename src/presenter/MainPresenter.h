@@ -1,9 +1,9 @@
 #pragma once
 // The main window's state and flows without widgets: the one object the
 // window talks to. The window forwards its events here and shows what it is
-// told through IMainView; message boxes and dialogs go through IMessageBoxes
-// and IDialogs. The flows themselves live in one class each, sharing the live
-// state through StateContext.
+// told through the views of MainView.h, one per role; message boxes and
+// dialogs go through IMessageBoxes and IDialogs. The flows themselves live in
+// one class each, sharing the live state through StateContext.
 
 #include "presenter/DayView.h"
 #include "presenter/EntryEditing.h"
@@ -20,7 +20,7 @@
 
 class MainPresenter {
 public:
-    MainPresenter(IMainView& view, IMessageBoxes& boxes, IDialogs& dialogs);
+    MainPresenter(const MainViews& views, IMessageBoxes& boxes, IDialogs& dialogs);
 
     // Window initialisation after the controls exist: settings and records,
     // the day view, the start checks; ends by starting the timer.

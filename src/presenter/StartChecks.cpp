@@ -44,7 +44,7 @@ void StartChecks::Run(const StartOptions& options) {
                 m_timerFlows.RunDayChange();
                 return;
             }
-            m_context.view.RestoreWindow();
+            m_context.window.RestoreWindow();
         }
         AlignCurrentTask();
     }
@@ -52,7 +52,7 @@ void StartChecks::Run(const StartOptions& options) {
         m_timerFlows.OnReportReminder();
     }
     if (!m_context.ended) {
-        m_context.view.StartTimer();
+        m_context.deferred.StartTimer();
         m_dayView.RefreshTotals();
     }
 }
@@ -75,7 +75,7 @@ bool StartChecks::StopOnUnusableStore() {
     m_context.Ask(StoreFailureText(kMsgStoreUnreadable, *failure), MessageButtons::Ok,
                   MessageIcon::Exclamation);
     m_context.ended = true;
-    m_context.view.EndMainWindow();
+    m_context.window.EndMainWindow();
     return true;
 }
 
@@ -83,7 +83,7 @@ void StartChecks::LoadAndPlaceWindow(const StartOptions& options) {
     StateContext& c = m_context;
     Settings& settings = c.settings;
     // The window's present placement is the default of the stored one.
-    c.view.GetPlacement(settings.windowRect, settings.windowShow);
+    c.window.GetPlacement(settings.windowRect, settings.windowShow);
     LoadSettings(settings, c.run);
     c.loaded = true;
     c.monitors.SetReportArmed(c.run.reportReminderArmed);
@@ -92,7 +92,7 @@ void StartChecks::LoadAndPlaceWindow(const StartOptions& options) {
     c.hidden = settings.minimize;
     c.maximised = settings.maximize;
 
-    c.view.SetColumnWidths(settings.columnWidths);
+    c.display.SetColumnWidths(settings.columnWidths);
     m_dayView.ShowTodayAtStart();
     m_dayView.UpdateButtons();
     m_dayView.UpdateTray();
@@ -100,10 +100,10 @@ void StartChecks::LoadAndPlaceWindow(const StartOptions& options) {
     const bool gap = IsStartGap(c.monitors.StartTime(), c.run.lastRunTime);
 
     if (HasPositiveSize(settings.windowRect)) {
-        c.view.ApplyPlacement(settings.windowRect, settings.windowShow);
+        c.window.ApplyPlacement(settings.windowRect, settings.windowShow);
     }
     if (c.maximised) {
-        c.view.ShowMaximized();
+        c.window.ShowMaximized();
     }
 
     if (options.popup) {
@@ -114,9 +114,9 @@ void StartChecks::LoadAndPlaceWindow(const StartOptions& options) {
         if (c.run.firstLaunchToday || gap) {
             c.hidden = false;
         }
-        c.view.SetWindowVisible(!c.hidden);
+        c.window.SetWindowVisible(!c.hidden);
     } else {
-        c.view.SetWindowVisible(true);
+        c.window.SetWindowVisible(true);
     }
 }
 
@@ -132,7 +132,7 @@ void StartChecks::RunFirstLaunchFlow() {
             m_switching.SwitchCurrentTask(task);
         }
         if (!m_context.hidden) {
-            m_context.view.QueueMinimize();
+            m_context.deferred.QueueMinimize();
         }
     } else {
         EnsureEndOfWork(m_context.run.todayLog);

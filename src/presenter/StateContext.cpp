@@ -2,8 +2,9 @@
 
 #include "model/Clock.h"
 
-StateContext::StateContext(IMainView& mainView, IMessageBoxes& messageBoxes, IDialogs& dialogBoxes)
-    : view(mainView), boxes(messageBoxes), dialogs(dialogBoxes), monitors(Now()) {
+StateContext::StateContext(const MainViews& views, IMessageBoxes& messageBoxes, IDialogs& dialogBoxes)
+    : display(views.display), window(views.window), tray(views.tray), clipboard(views.clipboard),
+      deferred(views.deferred), boxes(messageBoxes), dialogs(dialogBoxes), monitors(Now()) {
     run.lastRunTime = monitors.StartTime();
 }
 
@@ -14,7 +15,7 @@ MessageAnswer StateContext::Ask(const std::string& text, MessageButtons buttons,
 
 void StateContext::BringToFront() {
     hidden = false;
-    view.BringToFront();
+    window.BringToFront();
 }
 
 const Task* StateContext::CurrentTask() const {

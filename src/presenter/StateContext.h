@@ -14,7 +14,7 @@
 #include <string>
 
 struct StateContext {
-    StateContext(IMainView& mainView, IMessageBoxes& messageBoxes, IDialogs& dialogBoxes);
+    StateContext(const MainViews& views, IMessageBoxes& messageBoxes, IDialogs& dialogBoxes);
 
     // A message box under the modal flag.
     MessageAnswer Ask(const std::string& text, MessageButtons buttons, MessageIcon icon);
@@ -23,7 +23,11 @@ struct StateContext {
     const Task* CurrentTask() const;
     bool IsBusy() const { return modal || aboutOpen; }
 
-    IMainView& view;
+    IDayViewDisplay& display;
+    IWindowControl& window;
+    ITrayMenu& tray;
+    IClipboard& clipboard;
+    IDeferredCalls& deferred;
     IMessageBoxes& boxes;
     IDialogs& dialogs;
     Settings settings;

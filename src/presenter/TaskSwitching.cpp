@@ -58,11 +58,11 @@ void TaskSwitching::OnTrayTask(int catalogueIndex) {
     if (!m_dayView.ShowsToday()) {
         m_dayView.SetDayChoiceToToday();
     }
-    ChooseCatalogueTask(catalogueIndex, m_context.view.IsCtrlHeld());
+    ChooseCatalogueTask(catalogueIndex, m_context.window.IsCtrlHeld());
 }
 
 void TaskSwitching::OnSelectAsCurrent() {
-    const std::vector<int> selected = m_context.view.SelectedRows();
+    const std::vector<int> selected = m_context.display.SelectedRows();
     if (selected.empty()) {
         return;
     }

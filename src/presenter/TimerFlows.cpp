@@ -27,22 +27,22 @@ QuietSpan TimerFlows::OnTick(int32_t idleMs) {
         return {};
     }
     if (result.inactivityDetected) {
-        m_context.view.StopTimer();
+        m_context.deferred.StopTimer();
     }
     if (result.showMainWindow) {
-        m_context.view.QueueShowMainWindow();
+        m_context.deferred.QueueShowMainWindow();
     }
     if (result.save) {
         SaveRunningState();
     }
     if (m_context.notices.QueueNotice(m_context.modal)) {
-        m_context.view.QueueStoreWriteFailure();
+        m_context.deferred.QueueStoreWriteFailure();
     }
     if (result.taskReminder != TaskReminder::None) {
-        m_context.view.QueueTaskReminder(result.taskReminder == TaskReminder::NoTask);
+        m_context.deferred.QueueTaskReminder(result.taskReminder == TaskReminder::NoTask);
     }
     if (result.reportReminder) {
-        m_context.view.QueueReportReminder();
+        m_context.deferred.QueueReportReminder();
     }
     if (result.refreshTotals) {
         m_dayView.RefreshOnTick();
@@ -65,13 +65,13 @@ void TimerFlows::SaveRunningState() {
 }
 
 void TimerFlows::RunDayChange() {
-    m_context.view.StopTimer();
+    m_context.deferred.StopTimer();
     m_context.run.restarting = true;
     m_context.BringToFront();
     m_context.restartRequested = true;
     m_context.Ask(LoadMessage(kMsgDayChanged), MessageButtons::Ok, MessageIcon::Information);
     m_context.ended = true;
-    m_context.view.EndMainWindow();
+    m_context.window.EndMainWindow();
 }
 
 void TimerFlows::OnTaskReminder(bool noTask) {
@@ -87,7 +87,7 @@ void TimerFlows::OnTaskReminder(bool noTask) {
         text = FormatText(LoadMessage(kMsgLongTask).c_str(),
                           current != nullptr ? current->m_title.c_str() : "", TickMonitors::kReminderMinutes);
     }
-    m_context.view.FocusTaskCombo();
+    m_context.display.FocusTaskCombo();
     m_context.Ask(text, MessageButtons::Ok, MessageIcon::Information);
 }
 
@@ -109,7 +109,7 @@ void TimerFlows::OnReportReminder() {
     if (answer == MessageAnswer::No) {
         OptionsCommand(m_context).OnOptions(); // accepted options may disarm it
     }
-    m_context.view.RestoreWindow();
+    m_context.window.RestoreWindow();
 }
 
 void TimerFlows::OnStoreWriteFailure() {
@@ -128,11 +128,11 @@ void TimerFlows::OnShowMainWindow() {
         return;
     }
     m_context.hidden = false;
-    m_context.view.SetWindowVisible(true);
+    m_context.window.SetWindowVisible(true);
     m_dayView.CatchUp();
     if (m_context.monitors.IdleFlag()) {
         if (m_context.aboutOpen) {
-            m_context.view.CloseAboutBox();
+            m_context.window.CloseAboutBox();
             m_context.aboutOpen = false;
         }
         m_context.BringToFront();
@@ -163,7 +163,7 @@ void TimerFlows::RunInactivityFlow() {
     if (message != 0) {
         const std::string text = FormatText(LoadMessage(message).c_str(), TickMonitors::kIdleMinutes,
                                             GetStartText(lastActivity).c_str(), current->m_title.c_str());
-        m_context.view.FocusTaskCombo();
+        m_context.display.FocusTaskCombo();
         m_context.Ask(text, MessageButtons::Ok, MessageIcon::Information);
     } else {
         m_gap.Run(ChangeTaskRequest::kNoticeInactivity, lastActivity);
@@ -172,6 +172,6 @@ void TimerFlows::RunInactivityFlow() {
         RunDayChange();
         return;
     }
-    m_context.view.RestoreWindow();
-    m_context.view.StartTimer();
+    m_context.window.RestoreWindow();
+    m_context.deferred.StartTimer();
 }

@@ -9,7 +9,7 @@ bool WorkListCommands::MayEditShownDay() const {
 ContextMenuItems WorkListCommands::OnContextMenu() {
     m_dayView.UpdateButtons();
     ContextMenuItems items;
-    const std::vector<int> selected = m_context.view.SelectedRows();
+    const std::vector<int> selected = m_context.display.SelectedRows();
     if (selected.empty()) {
         return items;
     }
@@ -23,7 +23,7 @@ ContextMenuItems WorkListCommands::OnContextMenu() {
 }
 
 void WorkListCommands::OnSplit() {
-    const std::vector<int> selected = m_context.view.SelectedRows();
+    const std::vector<int> selected = m_context.display.SelectedRows();
     if (selected.empty() || !MayEditShownDay()) {
         return;
     }
@@ -33,14 +33,14 @@ void WorkListCommands::OnSplit() {
         return;
     }
     m_dayView.FillWorkList();
-    m_context.view.SelectRow(k + 1);
+    m_context.display.SelectRow(k + 1);
     m_dayView.SaveShownLog(false);
     m_dayView.UpdateButtons();
 }
 
 void WorkListCommands::OnRemove() {
-    const std::vector<int> selected = m_context.view.SelectedRows();
-    if (m_context.view.RowCount() == 0 || selected.empty()) {
+    const std::vector<int> selected = m_context.display.SelectedRows();
+    if (m_context.display.RowCount() == 0 || selected.empty()) {
         return;
     }
     ContextConfirm confirm(m_context);
@@ -58,6 +58,6 @@ void WorkListCommands::OnCopy() {
     if (text.empty()) {
         return;
     }
-    m_context.view.SetClipboardText(text);
+    m_context.clipboard.SetClipboardText(text);
     m_context.Ask(LoadMessage(kMsgCopied), MessageButtons::Ok, MessageIcon::Information);
 }

@@ -90,7 +90,7 @@ void LoadSettings(Settings& settings, RunState& state) {
     settings.minimize = ReadFlag("Window", "Minimize", true);
     settings.maximize = ReadFlag("Window", "Maximize", false);
     LoadRect("Window", settings.windowRect);
-    settings.windowShow = ReadStoreNumber("Window", "ShowCmd", 9);
+    settings.windowShow = ReadStoreNumber("Window", "ShowCmd", kWindowShowRestore);
 
     settings.allowEditAnyDay = ReadFlag("Special", "AllowEditAnyDay", false);
 

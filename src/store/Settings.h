@@ -11,6 +11,12 @@
 // Widths of the work list's five columns when none are stored.
 constexpr std::array<int32_t, 5> kDefaultColumnWidths{20, 200, 80, 80, 500};
 
+// How the main window is shown, as its stored placement says ("ShowCmd").
+constexpr int32_t kWindowShowNormal = 1;
+constexpr int32_t kWindowShowMinimized = 2;
+constexpr int32_t kWindowShowMaximized = 3;
+constexpr int32_t kWindowShowRestore = 9; // none stored: as the window is
+
 // A remembered screen rectangle; all zero means none.
 struct Settings {
     StoredRect changeTaskRect;
@@ -30,7 +36,7 @@ struct Settings {
     // Main window placement: the caller puts the window's present one in before
     // the load (it is the default) and gets the stored one back.
     StoredRect windowRect;
-    int32_t windowShow = 9;
+    int32_t windowShow = kWindowShowRestore;
     bool allowEditAnyDay = false;
 };
 

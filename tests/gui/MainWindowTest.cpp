@@ -518,8 +518,9 @@ TEST_F(MainWindowTest, EditButtonAndTrayItemOpenTheirDialogs) {
     EXPECT_EQ(dialogs.options.Requests().size(), 1u);
 }
 
-// The window starts without controls and keeps what the state tells it until
-// they are built; then the controls show exactly that. Each row is one call
+// The window starts without controls; what the presenter tells its day view
+// and the window meanwhile is kept until they are built, and then the
+// controls show exactly that. Each row is one call
 // (or a short run of calls) made on a window that was never shown.
 TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBuilt) {
     const std::array<std::string, 4> dayTexts{"Today (Fri)", "Yesterday (Thu)", "Day before (Wed)",
@@ -531,16 +532,16 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
     const TimeValue earlier = LocalTime(2010, 3, 5, 13, 30);
     struct Case {
         const char* name;
-        std::function<void(IMainView&)> tell;
-        // What the view answers before it has controls.
-        std::function<void(const IMainView&)> before;
+        std::function<void(IDayViewDisplay&, IWindowControl&)> tell;
+        // What the views answer before the window has controls.
+        std::function<void(const IDayViewDisplay&, const IWindowControl&)> before;
         // What the controls show once built.
         std::function<void(MainWindow&)> after;
     };
-    const auto nothing = [](const IMainView&) {};
+    const auto nothing = [](const IDayViewDisplay&, const IWindowControl&) {};
     const Case cases[] = {
         {"day selector texts, then only the choice moved",
-         [&](IMainView& view) {
+         [&](IDayViewDisplay& view, IWindowControl&) {
              view.ShowDaySelector(dayTexts, 1);
              view.SetDaySelectorChoice(2);
          },
@@ -551,7 +552,7 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_EQ(window.DaySelector()->currentIndex(), 2);
          }},
         {"task list with its choice",
-         [](IMainView& view) {
+         [](IDayViewDisplay& view, IWindowControl&) {
              view.ShowTaskCombo({{"Coding", "Dinner", "Review"}, 1});
          },
          nothing,
@@ -560,13 +561,13 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_EQ(window.TaskCombo()->currentText(), QStringLiteral("Dinner"));
          }},
         {"work list, one cell changed by a tick, one row selected",
-         [&](IMainView& view) {
+         [&](IDayViewDisplay& view, IWindowControl&) {
              view.ShowWorkList(rows);
              view.SetWorkListCell(2, 3, "0:31");
              view.SetWorkListCell(7, 3, "out of range");
              view.SelectRow(1);
          },
-         [](const IMainView& view) {
+         [](const IDayViewDisplay& view, const IWindowControl&) {
              EXPECT_EQ(view.RowCount(), 3);
              EXPECT_EQ(view.SelectedRows(), std::vector<int>{1});
          },
@@ -577,17 +578,18 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_EQ(window.SelectedRows(), std::vector<int>{1});
          }},
         {"a refilled list has no selection",
-         [&](IMainView& view) {
+         [&](IDayViewDisplay& view, IWindowControl&) {
              view.ShowWorkList(rows);
              view.SelectRow(0);
              view.ShowWorkList(rows);
          },
-         [](const IMainView& view) { EXPECT_TRUE(view.SelectedRows().empty()); },
+         [](const IDayViewDisplay& view, const IWindowControl&) { EXPECT_TRUE(view.SelectedRows().empty()); },
          [](MainWindow& window) { EXPECT_TRUE(window.WorkList()->selectedItems().empty()); }},
-        {"totals line", [](IMainView& view) { view.ShowTotals("Work: 3:00"); }, nothing,
+        {"totals line", [](IDayViewDisplay& view, IWindowControl&) { view.ShowTotals("Work: 3:00"); },
+         nothing,
          [](MainWindow& window) { EXPECT_EQ(window.TotalsLine()->text(), QStringLiteral("Work: 3:00")); }},
         {"enabled controls",
-         [](IMainView& view) {
+         [](IDayViewDisplay& view, IWindowControl&) {
              ControlStates states;
              states.taskCombo = true;
              states.edit = true;
@@ -604,24 +606,24 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_FALSE(window.DatePicker()->isEnabled());
          }},
         {"column widths",
-         [](IMainView& view) {
+         [](IDayViewDisplay& view, IWindowControl&) {
              view.SetColumnWidths({20, 150, 60, 70, 200});
          },
-         [](const IMainView& view) {
+         [](const IDayViewDisplay& view, const IWindowControl&) {
              EXPECT_EQ(view.ColumnWidths(), (std::array<int32_t, 5>{20, 150, 60, 70, 200}));
          },
          [](MainWindow& window) {
              EXPECT_EQ(window.ColumnWidths(), (std::array<int32_t, 5>{20, 150, 60, 70, 200}));
          }},
-        {"picker date", [&](IMainView& view) { view.SetPickerDate(earlier); },
-         [&](const IMainView& view) { EXPECT_EQ(view.PickerDate(), earlier); },
+        {"picker date", [&](IDayViewDisplay& view, IWindowControl&) { view.SetPickerDate(earlier); },
+         [&](const IDayViewDisplay& view, const IWindowControl&) { EXPECT_EQ(view.PickerDate(), earlier); },
          [](MainWindow& window) { EXPECT_EQ(window.DatePicker()->date(), QDate(2010, 3, 5)); }},
         {"stored placement, then hidden",
-         [&](IMainView& view) {
+         [&](IDayViewDisplay&, IWindowControl& view) {
              view.ApplyPlacement(rect, 1);
              view.SetWindowVisible(false);
          },
-         [&](const IMainView& view) {
+         [&](const IDayViewDisplay&, const IWindowControl& view) {
              StoredRect placed;
              int32_t windowShow = 0;
              view.GetPlacement(placed, windowShow);
@@ -629,8 +631,8 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_EQ(windowShow, 2); // not shown
          },
          [&](MainWindow& window) { EXPECT_EQ(window.ReadRect(), rect); }},
-        {"maximised, then shown", [](IMainView& view) { view.ShowMaximized(); },
-         [](const IMainView& view) {
+        {"maximised, then shown", [](IDayViewDisplay&, IWindowControl& view) { view.ShowMaximized(); },
+         [](const IDayViewDisplay&, const IWindowControl& view) {
              StoredRect placed;
              int32_t windowShow = 0;
              view.GetPlacement(placed, windowShow);
@@ -641,17 +643,21 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_TRUE(window.isVisible());
              EXPECT_TRUE(window.isMaximized());
          }},
-        {"focus on the task list", [](IMainView& view) { view.FocusTaskCombo(); }, nothing,
-         [](MainWindow& window) { EXPECT_EQ(window.focusWidget(), window.TaskCombo()); }},
+        {"focus on the task list", [](IDayViewDisplay& view, IWindowControl&) { view.FocusTaskCombo(); },
+         nothing, [](MainWindow& window) { EXPECT_EQ(window.focusWidget(), window.TaskCombo()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MainWindow window([] { return -1; }, &m_boxes);
-        c.tell(window);
+        // The day view is told as the presenter tells it: through a held day
+        // view that the window's controls take over once they are built.
+        HeldDayView held;
+        c.tell(held, window);
         EXPECT_FALSE(window.HasControls());
         EXPECT_FALSE(window.isVisible());
-        c.before(window);
+        c.before(held, window);
         window.EnsureControls();
+        held.Attach(window);
         c.after(window);
     }
 }
