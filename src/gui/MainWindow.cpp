@@ -153,6 +153,25 @@ void MainWindow::BuildControls() {
     m_totals = FindControl<QLineEdit>(kIdcMainTotals);
     m_taskCombo = FindControl<QComboBox>(kIdcMainTaskCombo);
     m_workList = FindControl<QTreeWidget>(kIdcMainWorkList);
+    // Named for the accessibility tools and the tests that find them.
+    const std::pair<int, const char*> names[] = {
+        {kIdcMainDaySelector, "daySelector"},
+        {kIdcMainDayPicker, "dayPicker"},
+        {kIdcMainTotals, "totals"},
+        {kIdcMainTaskCombo, "taskCombo"},
+        {kIdcMainWorkList, "workList"},
+        {kIdcMainSelect, "selectButton"},
+        {kIdcMainTasks, "tasksButton"},
+        {kIdcMainEdit, "editButton"},
+        {kIdcMainRemove, "removeButton"},
+        {kIdcMainCopy, "copyButton"},
+        {kIdOk, "closeButton"},
+    };
+    for (const auto& [id, name] : names) {
+        if (QWidget* control = Control(id)) {
+            control->setObjectName(QString::fromLatin1(name));
+        }
+    }
 
     if (m_workList != nullptr) {
         QStringList headers{QStringLiteral("#")};
@@ -196,7 +215,9 @@ void MainWindow::BuildMenu() {
     }
     menu->addSeparator();
     m_englishAction = menu->addAction(QStringLiteral("&English"));
+    m_englishAction->setObjectName(QStringLiteral("englishAction"));
     m_russianAction = menu->addAction(QStringLiteral("&Russian"));
+    m_russianAction->setObjectName(QStringLiteral("russianAction"));
     for (QAction* action : {m_englishAction, m_russianAction}) {
         action->setCheckable(true);
     }
@@ -220,6 +241,7 @@ void MainWindow::BuildMenu() {
 void MainWindow::AddAutostartItem(QMenu* menu) {
     menu->addSeparator();
     m_autostartAction = menu->addAction(ToQString(GetMessageText(kMsgAutostartItem)));
+    m_autostartAction->setObjectName(QStringLiteral("autostartAction"));
     m_autostartAction->setCheckable(true);
     // The check mark is read from the entry each time: it may change outside the program.
     auto syncCheck = [this] { m_autostartAction->setChecked(m_autostart->IsOn()); };
@@ -289,46 +311,6 @@ void MainWindow::Initialise(const StartOptions& options) {
 
 QPushButton* MainWindow::FindButton(int id) const {
     return FindControl<QPushButton>(id);
-}
-
-QComboBox* MainWindow::DaySelector() {
-    EnsureControls();
-    return m_daySelector;
-}
-
-QDateEdit* MainWindow::DatePicker() {
-    EnsureControls();
-    return m_picker;
-}
-
-QLineEdit* MainWindow::TotalsLine() {
-    EnsureControls();
-    return m_totals;
-}
-
-QComboBox* MainWindow::TaskCombo() {
-    EnsureControls();
-    return m_taskCombo;
-}
-
-QPushButton* MainWindow::Button(int id) {
-    EnsureControls();
-    return FindButton(id);
-}
-
-QTreeWidget* MainWindow::WorkList() {
-    EnsureControls();
-    return m_workList;
-}
-
-QAction* MainWindow::LanguageAction(bool english) {
-    EnsureControls();
-    return english ? m_englishAction : m_russianAction;
-}
-
-QAction* MainWindow::AutostartAction() {
-    EnsureControls();
-    return m_autostartAction;
 }
 
 void MainWindow::Queue(std::function<void()> call) {
@@ -711,7 +693,8 @@ void MainWindow::UpdateTray(const std::vector<std::string>& titles, const std::s
         m_tray->Update(titles, checked);
         return;
     }
-    m_tray = std::make_unique<TrayIcon>();
+    m_tray = std::make_unique<TrayIcon>(this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
     m_tray->SetBusyQuery([this] { return m_state->IsBusy(); });
     m_tray->SetCommandHandler([this](int command) { OnTrayCommand(command); });
     // A window on screen comes above whatever covers it; one in the tray stays there.

@@ -66,20 +66,8 @@ public:
     void OnEndSession();
 
     // Builds the controls unless they are there (the first showing does it).
+    // They carry object names ("workList", "taskCombo", "selectButton", ...).
     void EnsureControls();
-    bool HasControls() const { return m_built; }
-
-    // Controls, for the program's own tests: asking for one builds them.
-    QComboBox* DaySelector();
-    QDateEdit* DatePicker();
-    QLineEdit* TotalsLine();
-    QComboBox* TaskCombo();
-    QPushButton* Button(int id);
-    QTreeWidget* WorkList();
-    QAction* LanguageAction(bool english);
-    QAction* AutostartAction();
-    TrayIcon* Tray() const { return m_tray.get(); }
-    TickTimer& Timer() { return m_timer; }
 
     // The day view, once the controls are built (until then the presenter
     // tells the held day view, which hands it all over at the first showing).

@@ -3,6 +3,7 @@
 // the item removes and writes the entry.
 
 #include "gui/MainWindow.h"
+#include "gui/MainWindowControls.h"
 #include "i18n/Resources.h"
 #include "presenter/AutostartEntry.h"
 #include "store/DiagnosticLog.h"
@@ -53,14 +54,14 @@ protected:
     MainWindow& Start() {
         m_window = std::make_unique<MainWindow>([] { return -1; }, &m_boxes);
         m_window->Initialise(StartOptions{false, true, false});
-        m_window->Timer().Stop();
+        m_window->StopTimer();
         QCoreApplication::processEvents();
         return *m_window;
     }
 
     // The check mark as the user sees it when he opens the menu.
     bool CheckShown() {
-        QAction* action = m_window->AutostartAction();
+        QAction* action = AutostartAction(*m_window);
         for (QObject* object : action->associatedObjects()) {
             if (auto* menu = qobject_cast<QMenu*>(object)) {
                 emit menu->aboutToShow();
@@ -82,17 +83,17 @@ protected:
 
 TEST_F(AutostartMenuTest, ItemSitsWithAboutAndTheLanguagesWithACheckMark) {
     MainWindow& window = Start();
-    QAction* item = window.AutostartAction();
+    QAction* item = AutostartAction(window);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text().toStdString(), "Start with the desktop session");
     EXPECT_TRUE(item->isCheckable());
-    ASSERT_NE(window.LanguageAction(true), nullptr);
+    ASSERT_NE(LanguageAction(window, true), nullptr);
     QMenu* menu = nullptr;
     for (QObject* object : item->associatedObjects()) {
         menu = menu != nullptr ? menu : qobject_cast<QMenu*>(object);
     }
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->actions().contains(window.LanguageAction(true)));
+    EXPECT_TRUE(menu->actions().contains(LanguageAction(window, true)));
     EXPECT_EQ(menu->actions().first()->text().toStdString(), "About Dayledger...");
 }
 
@@ -112,17 +113,17 @@ TEST_F(AutostartMenuTest, CheckFollowsTheEntryAndTheItemRemovesAndWritesIt) {
     EXPECT_EQ(text.find("popup"), std::string::npos);
     EXPECT_TRUE(CheckShown());
 
-    window.AutostartAction()->trigger();
+    AutostartAction(window)->trigger();
     EXPECT_FALSE(EntryExists());
-    EXPECT_FALSE(window.AutostartAction()->isChecked());
-    window.AutostartAction()->trigger();
+    EXPECT_FALSE(AutostartAction(window)->isChecked());
+    AutostartAction(window)->trigger();
     EXPECT_TRUE(EntryExists());
-    EXPECT_TRUE(window.AutostartAction()->isChecked());
+    EXPECT_TRUE(AutostartAction(window)->isChecked());
 
     // Removed by hand, or hidden by the desktop's own settings: off.
     ASSERT_EQ(::unlink(Entry().c_str()), 0);
     EXPECT_FALSE(CheckShown());
-    window.AutostartAction()->trigger();
+    AutostartAction(window)->trigger();
     EXPECT_TRUE(CheckShown());
     { std::ofstream(Entry(), std::ios::app) << "Hidden=true\n"; }
     EXPECT_FALSE(CheckShown());
@@ -136,8 +137,8 @@ TEST_F(AutostartMenuTest, FailureIsToldAndTheCheckStaysWithTheDisk) {
     ASSERT_EQ(::mkdir(m_dir.File("config/autostart").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(Entry().c_str(), 0755), 0);
     EXPECT_FALSE(CheckShown());
-    window.AutostartAction()->trigger();
+    AutostartAction(window)->trigger();
     ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
     EXPECT_NE(m_boxes.ShownBoxes()[0].text.find(Entry()), std::string::npos) << m_boxes.ShownBoxes()[0].text;
-    EXPECT_FALSE(window.AutostartAction()->isChecked());
+    EXPECT_FALSE(AutostartAction(window)->isChecked());
 }

@@ -2,6 +2,7 @@
 // controls are enabled, driven through the widgets themselves.
 
 #include "gui/MainWindow.h"
+#include "gui/MainWindowControls.h"
 #include "gui/TrayIcon.h"
 #include "gui/WindowRect.h"
 #include "i18n/ControlIds.h"
@@ -106,12 +107,12 @@ protected:
         m_window = std::make_unique<MainWindow>([] { return -1; }, &m_boxes, dialogs);
         m_window->Initialise(StartOptions{false, true, false});
         // Ticks are the monitors' business; here the day view is looked at as it stands.
-        m_window->Timer().Stop();
+        m_window->StopTimer();
         QCoreApplication::processEvents();
         return *m_window;
     }
 
-    bool Enabled(int id) const { return m_window->Button(id)->isEnabled(); }
+    bool Enabled(int id) const { return Button(*m_window, id)->isEnabled(); }
 
     TempDir m_dir;
     ScopedFakeClock m_clock{kNow};
@@ -122,7 +123,7 @@ protected:
 TEST_F(MainWindowTest, DaySelectorNamesTheFourDays) {
     SeedStore();
     MainWindow& window = Start();
-    QComboBox* selector = window.DaySelector();
+    QComboBox* selector = DaySelector(window);
     ASSERT_EQ(selector->count(), 4);
     EXPECT_EQ(selector->itemText(0).toStdString(), "Today, 12.03.2010 (Friday)");
     EXPECT_EQ(selector->itemText(1).toStdString(), "Yesterday, 11.03.2010 (Thursday)");
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, DaySelectorNamesTheFourDays) {
 TEST_F(MainWindowTest, WorkListShowsTodayWithTheCurrentEntryMarked) {
     SeedStore();
     MainWindow& window = Start();
-    QTreeWidget* list = window.WorkList();
+    QTreeWidget* list = WorkList(window);
     ASSERT_EQ(list->columnCount(), 5);
     const QTreeWidgetItem* header = list->headerItem();
     EXPECT_EQ(header->text(0).toStdString(), "#");
@@ -147,29 +148,29 @@ TEST_F(MainWindowTest, WorkListShowsTodayWithTheCurrentEntryMarked) {
     EXPECT_EQ(RowTexts(list, 1), (std::vector<std::string>{"2", "==> Dinner", "12 : 00", "01 : 30", ""}));
     // The end of work follows the present minute; it has no duration.
     EXPECT_EQ(RowTexts(list, 2), (std::vector<std::string>{"3", "Ending of work", "13 : 30", "", ""}));
-    EXPECT_FALSE(window.TotalsLine()->text().isEmpty());
-    EXPECT_NE(window.TaskCombo()->currentText().toStdString().find("==> * Dinner"), std::string::npos);
+    EXPECT_FALSE(TotalsLine(window)->text().isEmpty());
+    EXPECT_NE(TaskCombo(window)->currentText().toStdString().find("==> * Dinner"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, EarlierDayShowsNoCurrentEntry) {
     SeedStore();
     MainWindow& window = Start();
-    ChooseDay(window.DaySelector(), 1);
-    QTreeWidget* list = window.WorkList();
+    ChooseDay(DaySelector(window), 1);
+    QTreeWidget* list = WorkList(window);
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(RowTexts(list, 0), (std::vector<std::string>{"1", "Review", "08 : 15", "02 : 30", ""}));
     EXPECT_EQ(RowTexts(list, 1), (std::vector<std::string>{"2", "Testing", "10 : 45", "06 : 15", ""}));
     EXPECT_EQ(RowTexts(list, 2), (std::vector<std::string>{"3", "Ending of work", "17 : 00", "", ""}));
 
     // A day without records shows an empty list.
-    ChooseDay(window.DaySelector(), 2);
+    ChooseDay(DaySelector(window), 2);
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
 TEST_F(MainWindowTest, EnablingRulesForToday) {
     SeedStore();
     MainWindow& window = Start();
-    QTreeWidget* list = window.WorkList();
+    QTreeWidget* list = WorkList(window);
     struct Case {
         const char* name;
         std::initializer_list<int> rows;
@@ -186,9 +187,9 @@ TEST_F(MainWindowTest, EnablingRulesForToday) {
         SCOPED_TRACE(c.name);
         SelectOnly(list, c.rows);
         EXPECT_EQ(Enabled(kIdcMainRemove), c.remove);
-        EXPECT_TRUE(window.TaskCombo()->isEnabled());
+        EXPECT_TRUE(TaskCombo(window)->isEnabled());
         EXPECT_TRUE(Enabled(kIdcMainSelect));
-        EXPECT_FALSE(window.DatePicker()->isEnabled());
+        EXPECT_FALSE(DatePicker(window)->isEnabled());
         // Edit takes exactly one entry.
         EXPECT_EQ(Enabled(kIdcMainEdit), c.rows.size() == 1);
         EXPECT_TRUE(Enabled(kIdcMainTasks));
@@ -200,7 +201,7 @@ TEST_F(MainWindowTest, EditFollowsTheSelectedRows) {
     SeedStore();
     FakeDialogs dialogs;
     MainWindow& window = Start(&dialogs);
-    QTreeWidget* list = window.WorkList();
+    QTreeWidget* list = WorkList(window);
     EXPECT_TRUE(Enabled(kIdcMainTasks));
     // Edit needs exactly one row.
     struct Case {
@@ -219,9 +220,9 @@ TEST_F(MainWindowTest, TrayReportItemOpensTheReportDialog) {
     FakeDialogs dialogs;
     MainWindow& window = Start(&dialogs);
     dialogs.report.Script(std::nullopt);
-    ASSERT_TRUE(window.Tray()->OnRightClick());
+    ASSERT_TRUE(Tray(window)->OnRightClick());
     QAction* report = nullptr;
-    for (QAction* action : window.Tray()->OpenMenu()->actions()) {
+    for (QAction* action : Tray(window)->OpenMenu()->actions()) {
         if (action->data().toInt() == kCommandReport) {
             report = action;
         }
@@ -229,7 +230,7 @@ TEST_F(MainWindowTest, TrayReportItemOpensTheReportDialog) {
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isEnabled());
     report->trigger();
-    window.Tray()->OpenMenu()->close();
+    Tray(window)->OpenMenu()->close();
     EXPECT_EQ(dialogs.report.Requests().size(), 1u);
 }
 
@@ -240,17 +241,17 @@ TEST_F(MainWindowTest, EnablingRulesForAnEarlierDay) {
         unlink(m_dir.File("store.sqlite3").c_str());
         SeedStore(allowEditAnyDay);
         MainWindow& window = Start();
-        ChooseDay(window.DaySelector(), 1);
-        EXPECT_FALSE(window.TaskCombo()->isEnabled());
+        ChooseDay(DaySelector(window), 1);
+        EXPECT_FALSE(TaskCombo(window)->isEnabled());
         EXPECT_FALSE(Enabled(kIdcMainSelect));
-        EXPECT_FALSE(window.DatePicker()->isEnabled());
-        SelectOnly(window.WorkList(), {1});
+        EXPECT_FALSE(DatePicker(window)->isEnabled());
+        SelectOnly(WorkList(window), {1});
         EXPECT_EQ(Enabled(kIdcMainRemove), allowEditAnyDay);
 
-        ChooseDay(window.DaySelector(), 3);
-        EXPECT_TRUE(window.DatePicker()->isEnabled());
+        ChooseDay(DaySelector(window), 3);
+        EXPECT_TRUE(DatePicker(window)->isEnabled());
         // The picker shows today: the other-day choice is today, so selecting is allowed.
-        EXPECT_TRUE(window.TaskCombo()->isEnabled());
+        EXPECT_TRUE(TaskCombo(window)->isEnabled());
         m_window.reset();
     }
 }
@@ -258,42 +259,42 @@ TEST_F(MainWindowTest, EnablingRulesForAnEarlierDay) {
 TEST_F(MainWindowTest, FutureDateInThePickerIsRefused) {
     SeedStore();
     MainWindow& window = Start();
-    ChooseDay(window.DaySelector(), 3);
-    window.DatePicker()->setDate(QDate(2010, 3, 13));
-    emit window.DatePicker()->editingFinished();
+    ChooseDay(DaySelector(window), 3);
+    DatePicker(window)->setDate(QDate(2010, 3, 13));
+    emit DatePicker(window)->editingFinished();
     QCoreApplication::processEvents();
     ASSERT_FALSE(m_boxes.ShownBoxes().empty());
     EXPECT_EQ(m_boxes.ShownBoxes().back().text, "Selected day is in the future.");
-    EXPECT_EQ(window.DatePicker()->date(), QDate(2010, 3, 12));
-    EXPECT_EQ(window.WorkList()->topLevelItemCount(), 3);
+    EXPECT_EQ(DatePicker(window)->date(), QDate(2010, 3, 12));
+    EXPECT_EQ(WorkList(window)->topLevelItemCount(), 3);
 }
 
 TEST_F(MainWindowTest, PickingAnEarlierDateShowsThatDay) {
     SeedStore();
     MainWindow& window = Start();
-    ChooseDay(window.DaySelector(), 3);
-    window.DatePicker()->setDate(QDate(2010, 3, 11));
-    emit window.DatePicker()->editingFinished();
+    ChooseDay(DaySelector(window), 3);
+    DatePicker(window)->setDate(QDate(2010, 3, 11));
+    emit DatePicker(window)->editingFinished();
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());
-    EXPECT_EQ(window.DaySelector()->itemText(3).toStdString(), "Other day (Thursday, 11.03.2010)");
-    ASSERT_EQ(window.WorkList()->topLevelItemCount(), 3);
-    EXPECT_EQ(RowTexts(window.WorkList(), 0)[1], "Review");
-    EXPECT_FALSE(window.TaskCombo()->isEnabled());
+    EXPECT_EQ(DaySelector(window)->itemText(3).toStdString(), "Other day (Thursday, 11.03.2010)");
+    ASSERT_EQ(WorkList(window)->topLevelItemCount(), 3);
+    EXPECT_EQ(RowTexts(WorkList(window), 0)[1], "Review");
+    EXPECT_FALSE(TaskCombo(window)->isEnabled());
 }
 
 TEST_F(MainWindowTest, SelectButtonSwitchesAndStoresTheTask) {
     SeedStore();
     MainWindow& window = Start();
-    QComboBox* combo = window.TaskCombo();
+    QComboBox* combo = TaskCombo(window);
     const int support = combo->findText(QStringLiteral("* Technical support"));
     ASSERT_GE(support, 0);
     combo->setCurrentIndex(support);
-    window.Button(kIdcMainSelect)->click();
+    Button(window, kIdcMainSelect)->click();
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());
-    ASSERT_EQ(window.WorkList()->topLevelItemCount(), 4);
-    EXPECT_EQ(RowTexts(window.WorkList(), 2)[1], "==> Technical support");
-    EXPECT_EQ(RowTexts(window.WorkList(), 2)[2], "13 : 30");
+    ASSERT_EQ(WorkList(window)->topLevelItemCount(), 4);
+    EXPECT_EQ(RowTexts(WorkList(window), 2)[1], "==> Technical support");
+    EXPECT_EQ(RowTexts(WorkList(window), 2)[2], "13 : 30");
 
     WorkLog stored;
     LoadDayLog(kNow, stored);
@@ -306,7 +307,7 @@ TEST_F(MainWindowTest, CloseButtonHidesTheWindow) {
     MainWindow& window = Start();
     window.State().OnShowMainWindow();
     ASSERT_TRUE(window.isVisible());
-    window.Button(kIdOk)->click();
+    Button(window, kIdOk)->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.State().IsHidden());
@@ -450,9 +451,9 @@ TEST_F(MainWindowTest, PickedDateStaysOnItsDayAcrossDaylightSavingChanges) {
                           Entry("Ending of work", kTaskNonWork, 1, entryStart + 3600)};
         SaveViewedDayLog(day, true);
         MainWindow& window = Start();
-        ChooseDay(window.DaySelector(), 3);
-        window.DatePicker()->setDate(c.picked);
-        emit window.DatePicker()->editingFinished();
+        ChooseDay(DaySelector(window), 3);
+        DatePicker(window)->setDate(c.picked);
+        emit DatePicker(window)->editingFinished();
         QCoreApplication::processEvents();
         EXPECT_TRUE(m_boxes.ShownBoxes().empty());
 
@@ -465,9 +466,9 @@ TEST_F(MainWindowTest, PickedDateStaysOnItsDayAcrossDaylightSavingChanges) {
             EXPECT_EQ(picked.hour * 60 + picked.minute, now.hour * 60 + now.minute);
         }
         const std::string date = c.picked.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-        EXPECT_NE(window.DaySelector()->itemText(3).toStdString().find(date), std::string::npos)
-            << window.DaySelector()->itemText(3).toStdString();
-        EXPECT_EQ(RowTexts(window.WorkList(), 0),
+        EXPECT_NE(DaySelector(window)->itemText(3).toStdString().find(date), std::string::npos)
+            << DaySelector(window)->itemText(3).toStdString();
+        EXPECT_EQ(RowTexts(WorkList(window), 0),
                   (std::vector<std::string>{"1", "Audit", "10 : 00", "01 : 00", ""}));
         m_window.reset();
         m_boxes.Clear();
@@ -481,7 +482,7 @@ TEST_F(MainWindowTest, DoubleClickOnARowEditsThatEntry) {
     FakeDialogs dialogs;
     MainWindow& window = Start(&dialogs);
     window.show();
-    QTreeWidget* list = window.WorkList();
+    QTreeWidget* list = WorkList(window);
     QCoreApplication::processEvents();
     const QPoint at = list->visualItemRect(list->topLevelItem(1)).center();
     dialogs.editEntry.Script(std::nullopt);
@@ -501,20 +502,20 @@ TEST_F(MainWindowTest, EditButtonAndTrayItemOpenTheirDialogs) {
     SeedStore();
     FakeDialogs dialogs;
     MainWindow& window = Start(&dialogs);
-    SelectOnly(window.WorkList(), {0});
+    SelectOnly(WorkList(window), {0});
     dialogs.editEntry.Script(std::nullopt);
-    window.Button(kIdcMainEdit)->click();
+    Button(window, kIdcMainEdit)->click();
     ASSERT_EQ(dialogs.editEntry.Requests().size(), 1u);
     EXPECT_EQ(dialogs.editEntry.Requests()[0].entry->m_title, "Coding");
 
     dialogs.options.Script(std::nullopt);
-    ASSERT_TRUE(window.Tray()->OnRightClick());
-    for (QAction* action : window.Tray()->OpenMenu()->actions()) {
+    ASSERT_TRUE(Tray(window)->OnRightClick());
+    for (QAction* action : Tray(window)->OpenMenu()->actions()) {
         if (action->data().toInt() == kCommandOptions) {
             action->trigger();
         }
     }
-    window.Tray()->OpenMenu()->close();
+    Tray(window)->OpenMenu()->close();
     EXPECT_EQ(dialogs.options.Requests().size(), 1u);
 }
 
@@ -547,9 +548,9 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
          },
          nothing,
          [&](MainWindow& window) {
-             ASSERT_EQ(window.DaySelector()->count(), 4);
-             EXPECT_EQ(window.DaySelector()->itemText(1).toStdString(), dayTexts[1]);
-             EXPECT_EQ(window.DaySelector()->currentIndex(), 2);
+             ASSERT_EQ(DaySelector(window)->count(), 4);
+             EXPECT_EQ(DaySelector(window)->itemText(1).toStdString(), dayTexts[1]);
+             EXPECT_EQ(DaySelector(window)->currentIndex(), 2);
          }},
         {"task list with its choice",
          [](IDayViewDisplay& view, IWindowControl&) {
@@ -557,8 +558,8 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
          },
          nothing,
          [](MainWindow& window) {
-             ASSERT_EQ(window.TaskCombo()->count(), 3);
-             EXPECT_EQ(window.TaskCombo()->currentText(), QStringLiteral("Dinner"));
+             ASSERT_EQ(TaskCombo(window)->count(), 3);
+             EXPECT_EQ(TaskCombo(window)->currentText(), QStringLiteral("Dinner"));
          }},
         {"work list, one cell changed by a tick, one row selected",
          [&](IDayViewDisplay& view, IWindowControl&) {
@@ -572,9 +573,9 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_EQ(view.SelectedRows(), std::vector<int>{1});
          },
          [](MainWindow& window) {
-             ASSERT_EQ(window.WorkList()->topLevelItemCount(), 3);
-             EXPECT_EQ(RowTexts(window.WorkList(), 0)[1], "Coding");
-             EXPECT_EQ(RowTexts(window.WorkList(), 2)[3], "0:31");
+             ASSERT_EQ(WorkList(window)->topLevelItemCount(), 3);
+             EXPECT_EQ(RowTexts(WorkList(window), 0)[1], "Coding");
+             EXPECT_EQ(RowTexts(WorkList(window), 2)[3], "0:31");
              EXPECT_EQ(window.SelectedRows(), std::vector<int>{1});
          }},
         {"a refilled list has no selection",
@@ -584,10 +585,10 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              view.ShowWorkList(rows);
          },
          [](const IDayViewDisplay& view, const IWindowControl&) { EXPECT_TRUE(view.SelectedRows().empty()); },
-         [](MainWindow& window) { EXPECT_TRUE(window.WorkList()->selectedItems().empty()); }},
+         [](MainWindow& window) { EXPECT_TRUE(WorkList(window)->selectedItems().empty()); }},
         {"totals line", [](IDayViewDisplay& view, IWindowControl&) { view.ShowTotals("Work: 3:00"); },
          nothing,
-         [](MainWindow& window) { EXPECT_EQ(window.TotalsLine()->text(), QStringLiteral("Work: 3:00")); }},
+         [](MainWindow& window) { EXPECT_EQ(TotalsLine(window)->text(), QStringLiteral("Work: 3:00")); }},
         {"enabled controls",
          [](IDayViewDisplay& view, IWindowControl&) {
              ControlStates states;
@@ -598,12 +599,12 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
          },
          nothing,
          [](MainWindow& window) {
-             EXPECT_TRUE(window.TaskCombo()->isEnabled());
-             EXPECT_FALSE(window.Button(kIdcMainSelect)->isEnabled());
-             EXPECT_TRUE(window.Button(kIdcMainEdit)->isEnabled());
-             EXPECT_FALSE(window.Button(kIdcMainRemove)->isEnabled());
-             EXPECT_TRUE(window.Button(kIdcMainTasks)->isEnabled());
-             EXPECT_FALSE(window.DatePicker()->isEnabled());
+             EXPECT_TRUE(TaskCombo(window)->isEnabled());
+             EXPECT_FALSE(Button(window, kIdcMainSelect)->isEnabled());
+             EXPECT_TRUE(Button(window, kIdcMainEdit)->isEnabled());
+             EXPECT_FALSE(Button(window, kIdcMainRemove)->isEnabled());
+             EXPECT_TRUE(Button(window, kIdcMainTasks)->isEnabled());
+             EXPECT_FALSE(DatePicker(window)->isEnabled());
          }},
         {"column widths",
          [](IDayViewDisplay& view, IWindowControl&) {
@@ -617,7 +618,7 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
          }},
         {"picker date", [&](IDayViewDisplay& view, IWindowControl&) { view.SetPickerDate(earlier); },
          [&](const IDayViewDisplay& view, const IWindowControl&) { EXPECT_EQ(view.PickerDate(), earlier); },
-         [](MainWindow& window) { EXPECT_EQ(window.DatePicker()->date(), QDate(2010, 3, 5)); }},
+         [](MainWindow& window) { EXPECT_EQ(DatePicker(window)->date(), QDate(2010, 3, 5)); }},
         {"stored placement, then hidden",
          [&](IDayViewDisplay&, IWindowControl& view) {
              view.ApplyPlacement(rect, 1);
@@ -644,7 +645,7 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
              EXPECT_TRUE(window.isMaximized());
          }},
         {"focus on the task list", [](IDayViewDisplay& view, IWindowControl&) { view.FocusTaskCombo(); },
-         nothing, [](MainWindow& window) { EXPECT_EQ(window.focusWidget(), window.TaskCombo()); }},
+         nothing, [](MainWindow& window) { EXPECT_EQ(window.focusWidget(), TaskCombo(window)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -653,7 +654,7 @@ TEST_F(MainWindowTest, WhatTheViewIsToldBeforeItHasControlsIsShownOnceTheyAreBui
         // view that the window's controls take over once they are built.
         HeldDayView held;
         c.tell(held, window);
-        EXPECT_FALSE(window.HasControls());
+        EXPECT_FALSE(HasControls(window));
         EXPECT_FALSE(window.isVisible());
         c.before(held, window);
         window.EnsureControls();
@@ -668,22 +669,22 @@ TEST_F(MainWindowTest, AStartInTheTrayBuildsTheControlsOnlyWhenShown) {
     SeedStore();
     WriteStoreNumber("Window", "Minimize", 1, true);
     MainWindow& window = Start();
-    EXPECT_FALSE(window.HasControls());
+    EXPECT_FALSE(HasControls(window));
     EXPECT_FALSE(window.isVisible());
     m_clock.Set(kNow + 5 * 60);
     for (int tick = 0; tick < 3; ++tick) {
         window.State().OnTick(-1);
     }
-    EXPECT_FALSE(window.HasControls());
+    EXPECT_FALSE(HasControls(window));
 
     window.State().OnShowMainWindow();
-    ASSERT_TRUE(window.HasControls());
+    ASSERT_TRUE(HasControls(window));
     EXPECT_TRUE(window.isVisible());
-    ASSERT_EQ(window.WorkList()->topLevelItemCount(), 3);
-    EXPECT_EQ(RowTexts(window.WorkList(), 1)[1], "==> Dinner");
+    ASSERT_EQ(WorkList(window)->topLevelItemCount(), 3);
+    EXPECT_EQ(RowTexts(WorkList(window), 1)[1], "==> Dinner");
     // The end of work follows the clock the ticks saw.
-    EXPECT_EQ(RowTexts(window.WorkList(), 2)[2], "13 : 35");
-    EXPECT_FALSE(window.TotalsLine()->text().isEmpty());
-    EXPECT_TRUE(window.TaskCombo()->isEnabled());
-    EXPECT_EQ(window.DaySelector()->currentIndex(), 0);
+    EXPECT_EQ(RowTexts(WorkList(window), 2)[2], "13 : 35");
+    EXPECT_FALSE(TotalsLine(window)->text().isEmpty());
+    EXPECT_TRUE(TaskCombo(window)->isEnabled());
+    EXPECT_EQ(DaySelector(window)->currentIndex(), 0);
 }
