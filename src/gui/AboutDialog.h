@@ -11,7 +11,7 @@ public:
     static constexpr int kVersionLabelId = 1000;
 
     // `versionText` is the file version ("1.0.0.0"); `dialog` defaults to
-    // template 100 of the active language.
+    // the about box's resource in the active language.
     explicit AboutDialog(const std::string& versionText, QWidget* parent = nullptr,
                          const DlDialog* dialog = nullptr);
 };

@@ -8,7 +8,7 @@
 
 class ChangeTaskDialog : public ResourceDialog {
 public:
-    // `dialog` defaults to template 135 of the active language.
+    // `dialog` defaults to the change-task dialog's resource in the active language.
     ChangeTaskDialog(const ChangeTaskRequest& request, IMessageBoxes& boxes, ITaskListEditor& editor,
                      QWidget* parent = nullptr, const DlDialog* dialog = nullptr);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Editing one performed-work entry (template 131): the controls show what
+// Editing one performed-work entry: the controls show what
 // EditEntryRules holds and hand it what the user changed; the rules decide
 // what is allowed and what comes back.
 
@@ -16,7 +16,7 @@ class QTimeEdit;
 class EditEntryDialog : public ResourceDialog {
 public:
     // `boxes` tells the user why OK was refused; `dialog` defaults to
-    // template 131 of the active language.
+    // the edit-entry dialog's resource in the active language.
     EditEntryDialog(EditEntryRequest request, IMessageBoxes& boxes, QWidget* parent = nullptr,
                     const DlDialog* dialog = nullptr);
 

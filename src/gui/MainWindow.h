@@ -1,5 +1,5 @@
 #pragma once
-// The main window: dialog 101 with the day view, its menu and the tray icon.
+// The main window: the day view, its menu and the tray icon.
 // It only translates: control events go to MainPresenter, and what the
 // state wants shown arrives through IMainView.
 //
@@ -123,7 +123,7 @@ private:
     // Hands what the window and its day view were told before it had controls to them.
     void ApplyTold();
     QPushButton* FindButton(int id) const;
-    // One tick of timer 1, after `quietTicks` that needed nothing.
+    // One tick of the once-a-second timer, after `quietTicks` that needed nothing.
     QuietSpan OnTick(int quietTicks);
     void OnTrayCommand(int command);
     void OnWorkListContextMenu(const QPoint& pos);

@@ -1,5 +1,5 @@
 #pragma once
-// The program's options (template 139): two radio groups exchanged by
+// The program's options: two radio groups exchanged by
 // position and three check boxes, moved to and from OptionsRules.
 
 #include "gui/ResourceDialog.h"
@@ -9,7 +9,7 @@
 
 class OptionsDialog : public ResourceDialog {
 public:
-    // `dialog` defaults to template 139 of the active language.
+    // `dialog` defaults to the options dialog's resource in the active language.
     explicit OptionsDialog(const OptionsValues& values, QWidget* parent = nullptr,
                            const DlDialog* dialog = nullptr);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The weekly report dialog (template 137): the controls show what
+// The weekly report dialog: the controls show what
 // ReportDialogRules holds and hand it what the user typed and chose; the rules
 // compute the period, its texts and the file name, test OK and make the
 // result.
@@ -26,7 +26,7 @@ public:
     using FolderChooser = std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
 
     // `boxes` tells the user why OK or the picker refused; `editor` runs
-    // "Tasks..." (greyed out without one); `dialog` defaults to template 137
+    // "Tasks..." (greyed out without one); `dialog` defaults to the report dialog's resource
     // of the active language.
     ReportDialog(ReportDialogRequest request, IMessageBoxes& boxes, ITaskListEditor* editor,
                  QWidget* parent = nullptr, const DlDialog* dialog = nullptr);

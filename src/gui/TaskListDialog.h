@@ -10,7 +10,7 @@
 
 class TaskListDialog : public ResourceDialog {
 public:
-    // `dialog` defaults to template 133 of the active language.
+    // `dialog` defaults to the task list editor's resource in the active language.
     TaskListDialog(const TaskListRequest& request, IMessageBoxes& boxes, ITaskNameDialog& nameDialog,
                    QWidget* parent = nullptr, const DlDialog* dialog = nullptr);
 

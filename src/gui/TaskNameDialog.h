@@ -9,7 +9,7 @@
 
 class TaskNameDialog : public ResourceDialog {
 public:
-    // `list` is changed on OK; `dialog` defaults to template 136 of the active language.
+    // `list` is changed on OK; `dialog` defaults to the task name dialog's resource in the active language.
     TaskNameDialog(TaskList& list, const TaskNameRequest& request, IMessageBoxes& boxes,
                    QWidget* parent = nullptr, const DlDialog* dialog = nullptr);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Timer 1 of the main window: one tick a second on the window's thread, with
+// The main window's once-a-second timer: one tick a second on the window's thread, with
 // the seconds that need nothing counted on the pulse's own thread instead
 // (TickPulse). Every event of the program's thread ends a quiet span, so a
 // tick always runs with what the window has done since the last one in view.

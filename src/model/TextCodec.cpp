@@ -90,6 +90,17 @@ Fallback FromUtf8Refused(const char* in, size_t inLeft, std::string& out, const 
 
 } // namespace
 
+size_t CountUtf8Characters(const std::string& text) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size(); ++count) {
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, pos, cp)) {
+            ++pos;
+        }
+    }
+    return count;
+}
+
 bool DecodeUtf8(const std::string& text, size_t& pos, char32_t& cp) {
     if (pos >= text.size()) {
         return false;

@@ -13,6 +13,9 @@
 bool DecodeUtf8(const std::string& text, size_t& pos, char32_t& cp);
 void AppendUtf8(std::string& out, char32_t cp);
 bool IsValidUtf8(const std::string& text);
+// Characters, not bytes: a Cyrillic name is as long as it looks. A byte that
+// starts no well-formed sequence counts as one character.
+size_t CountUtf8Characters(const std::string& text);
 
 // The letter-case fold of titles and store names: Latin a-z, the Latin-1
 // letters à-þ (not ÷) and the Cyrillic а-я and ѐ-џ (ё among them) become their

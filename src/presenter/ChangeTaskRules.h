@@ -18,8 +18,8 @@
 
 struct ChangeTaskRequest {
     static constexpr int kNoNotice = 0;
-    static constexpr int kNoticeNotRunning = 1; // the program was not running (2101)
-    static constexpr int kNoticeInactivity = 2; // nobody touched keyboard or mouse (2102)
+    static constexpr int kNoticeNotRunning = 1; // the program was not running
+    static constexpr int kNoticeInactivity = 2; // nobody touched keyboard or mouse
 
     int noticeKind = kNoNotice;
     TimeValue gapStart = Now(); // proposed beginning of task 1

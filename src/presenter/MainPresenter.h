@@ -26,7 +26,7 @@ public:
     // the day view, the start checks; ends by starting the timer.
     void Initialise(const StartOptions& options) { m_start.Run(options); }
 
-    // Timer 1. The window keeps its tray icon registered before calling this.
+    // The once-a-second timer. The window keeps its tray icon registered before calling this.
     // Returns the ticks after this one that, unless something happens in the
     // window meanwhile, need nothing but to be counted.
     QuietSpan OnTick(int32_t idleMs) {

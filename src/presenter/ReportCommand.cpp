@@ -20,7 +20,8 @@ private:
     bool m_previous;
 };
 
-// Writes one file; on failure tells the user (2098 / 2096 with the path) and returns false.
+// Writes one file; on failure tells the user (kMsgReportNotCreated or kMsgReportNotSaved with the path) and
+// returns false.
 bool WriteWithMessage(const std::string& path, const std::string& text, MessageIcon failureIcon,
                       IMessageBoxes& boxes) {
     const ReportWriteStatus status = WriteReportFile(path, EncodeReportText(text));

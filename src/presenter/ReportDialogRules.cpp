@@ -10,17 +10,6 @@ namespace {
 constexpr size_t kMinNameLength = 7;
 constexpr size_t kMinFolderLength = 3;
 
-// Characters, not bytes: a Cyrillic name is as long as it looks.
-size_t CountCharacters(const std::string& utf8) {
-    size_t count = 0;
-    for (const char c : utf8) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 bool BeginsWithIgnoringCase(const std::string& text, const std::string& prefix) {
     return FoldCase(text).starts_with(FoldCase(prefix));
 }
@@ -184,10 +173,10 @@ ReportFocus ReportDialogRules::OnOk(const StoredRect& dialogRect, const std::str
     // The file name always follows the accepted name: OK pressed with Enter in
     // the name field comes without a focus change that would have updated it.
     m_fileName = GetReportFileName(m_workerName, m_period.start, m_period.end);
-    if (CountCharacters(m_workerName) < kMinNameLength) {
+    if (CountUtf8Characters(m_workerName) < kMinNameLength) {
         return refuse(ReportFocus::kWorkerName, kMsgWorkerNameShort);
     }
-    if (CountCharacters(m_folder) < kMinFolderLength) {
+    if (CountUtf8Characters(m_folder) < kMinFolderLength) {
         return refuse(ReportFocus::kBrowse, kMsgNoReportFolder);
     }
     m_plans = NormalizeSpaces(m_plans);

@@ -69,7 +69,7 @@ public:
     // The name field lost the focus: the file name follows the typed name.
     void OnNameFocusLost(const std::string& typedName);
     void OnWeekChoiceChanged(int choice);
-    // A date later than now is refused (2002) and the picker goes back to now.
+    // A date later than now is refused (kMsgFutureDay) and the picker goes back to now.
     void OnPickerClosed(TimeValue picked, IMessageBoxes& boxes);
     // Browse chose a folder.
     void SetFolder(const std::string& folder) { m_folder = folder; }
@@ -82,9 +82,9 @@ public:
     // Adds the task list's item `selectedItem` as a new line of the plans.
     void OnAdd(int selectedItem, const std::string& typedPlans, IMessageBoxes& boxes);
 
-    // The tests of OK (2031, 2032, 2033). kNone when the dialog is accepted;
-    // else the control to correct, and the dialog stays open. `focus` gets
-    // that control's id before the message box says what is wrong.
+    // The tests of OK (kMsgWorkerNameShort, kMsgNoReportFolder, kMsgNoPlans). kNone when the dialog is
+    // accepted; else the control to correct, and the dialog stays open. `focus` gets that control's id before
+    // the message box says what is wrong.
     ReportFocus OnOk(const StoredRect& dialogRect, const std::string& typedName,
                      const std::string& typedPlans, IMessageBoxes& boxes, const DialogFocus& focus = {});
     bool IsAccepted() const { return m_result.has_value(); }

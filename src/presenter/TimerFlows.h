@@ -12,7 +12,7 @@ public:
     TimerFlows(StateContext& context, DayView& dayView)
         : m_context(context), m_dayView(dayView), m_gap(context, dayView) {}
 
-    // Timer 1. The window keeps its tray icon registered before calling this.
+    // The once-a-second timer. The window keeps its tray icon registered before calling this.
     // Returns the ticks that, unless something happens, need nothing.
     QuietSpan OnTick(int32_t idleMs);
     // Ticks that the window's pulse counted without running them.

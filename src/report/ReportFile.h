@@ -21,8 +21,8 @@ std::string EncodeReportText(const std::string& text);
 
 enum class ReportWriteStatus {
     kWritten,
-    kCreateFailed, // message 2098: the file could not be made in its folder
-    kWriteFailed   // message 2096: the text did not reach the disk whole
+    kCreateFailed, // kMsgReportNotCreated: the file could not be made in its folder
+    kWriteFailed   // kMsgReportNotSaved: the text did not reach the disk whole
 };
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and

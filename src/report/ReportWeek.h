@@ -30,13 +30,13 @@ TimeValue GetDayAfter(TimeValue time);
 // The period of a week choice, counted from now; `pickerDate` serves choice 3.
 ReportPeriod GetReportPeriod(int choice, TimeValue pickerDate);
 
-// The item text of one week choice (messages 2126 to 2129), from now and `pickerDate`.
+// The item text of one week choice (kMsgWeekCurrent and the three after it), from now and `pickerDate`.
 std::string GetWeekText(int choice, TimeValue pickerDate);
 std::array<std::string, kReportWeekChoices> GetWeekTexts(TimeValue pickerDate);
 
-// Message 2130 with both ends as dates with their full day names.
+// kMsgReportPeriod with both ends as dates with their full day names.
 std::string GetPeriodLabel(const ReportPeriod& period);
-// Message 2123 when the period ends today, else 2124.
+// kMsgReportCurrentWeekCaption when the period ends today, else kMsgReportPeriodCaption.
 std::string GetReportCaption(const ReportPeriod& period);
 
 // The week the report opens on, from the day the main window shows: on a

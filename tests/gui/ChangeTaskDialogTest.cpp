@@ -1,10 +1,11 @@
-// The change current task dialog's widgets: template 135 in both languages,
+// The change current task dialog's widgets: its resource in both languages,
 // the values its rules open with, pickers that change hour and minute only,
 // lists and comments handed to the rules, the OK tests with the focus on the
 // picker to correct, Escape and the close box as cancelled, "Tasks...", and
 // centring on the primary screen whenever it opens.
 
 #include "gui/ChangeTaskDialog.h"
+#include "model/MessageIds.h"
 
 #include "gui/DialogTestSupport.h"
 #include "gui/ToolTips.h"
@@ -54,7 +55,7 @@ protected:
             {Task(0, "", "Coding", "Code", kTaskWork, 0), Task(0, "", "Review", "Read", kTaskWork, 0)});
         request.log = {Task(0, "", "Coding", "fix", kTaskWork, At(9, 0)),
                        Task(0, "", "Review", "pr 12", kTaskWork, At(14, 0)),
-                       Task(1, "", GetMessageText(2009), "", kTaskNonWork, At(17, 40))};
+                       Task(1, "", GetMessageText(kMsgEndOfWork), "", kTaskNonWork, At(17, 40))};
         request.task1Index = kFreeTime;
         request.task2Index = kReview;
         return request;
@@ -113,7 +114,7 @@ TEST_F(ChangeTaskDialogTest, BuildsFromItsTemplateAndShowsTheValuesItOpensWith) 
         // Task 2 goes on with the comments of the work before the gap.
         EXPECT_EQ(Text(dialog, kIdcChangeTaskComments2), QStringLiteral("pr 12"));
         EXPECT_EQ(dialog.Control(kIdcChangeTaskStart1)->toolTip(),
-                  FormatToolTip(QString::fromStdString(GetMessageText(2041))));
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipGapTaskStart))));
         SaveScreenshot(dialog,
                        english ? QStringLiteral("135-change-task-en") : QStringLiteral("135-change-task-ru"));
     }
@@ -126,7 +127,7 @@ TEST_F(ChangeTaskDialogTest, PickersChangeHourAndMinuteOnlyAndOkAppendsBothTasks
     request.gapStart = At(23, 50, 0, 11);
     ChangeTaskDialog dialog(request, m_boxes, m_editor);
     ASSERT_TRUE(dialog.Open());
-    EXPECT_EQ(Text(dialog, kIdcChangeTaskPrevStart), QString::fromStdString(GetMessageText(2103)));
+    EXPECT_EQ(Text(dialog, kIdcChangeTaskPrevStart), QString::fromStdString(GetMessageText(kMsgNone)));
     dialog.show();
     Picker(dialog, kIdcChangeTaskStart1)->setTime(QTime(23, 55));
     List(dialog, kIdcChangeTaskTask1)->setCurrentIndex(kCoding);

@@ -4,6 +4,7 @@
 #include "gui/EditEntryDialog.h"
 #include "gui/OptionsDialog.h"
 #include "gui/ReportDialog.h"
+#include "model/MessageIds.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestSupport.h"
 
@@ -29,7 +30,7 @@ public:
         GetLocalFields(day, fields);
         const TimeValue nine = MakeTimeValue(fields.year, fields.month, fields.day, 9, 0);
         return {Task(0, "id-a", "Customer portal: login page", "", kTaskWork, nine),
-                Task(1, "", GetMessageText(2009), "", kTaskNonWork, nine + 9 * 3600)};
+                Task(1, "", GetMessageText(kMsgEndOfWork), "", kTaskNonWork, nine + 9 * 3600)};
     }
 };
 
@@ -64,10 +65,11 @@ int main(int argc, char** argv) {
         const TimeValue day = LocalTime(2010, 3, 12);
         const TaskList catalogue = BuildCatalogue(
             {Task(0, "id-a", "Customer portal: login page", "review and fixes", kTaskWork, day)});
-        const WorkLog log{Task(0, "id-a", "Customer portal: login page", "", kTaskWork, day + 9 * 3600),
-                          Task(0, "id-b", catalogue[1].m_title, "lunch with the team", catalogue[1].m_type,
-                               day + 12 * 3600 + 30 * 60),
-                          Task(1, "", GetMessageText(2009), "", kTaskNonWork, day + 13 * 3600 + 15 * 60)};
+        const WorkLog log{
+            Task(0, "id-a", "Customer portal: login page", "", kTaskWork, day + 9 * 3600),
+            Task(0, "id-b", catalogue[1].m_title, "lunch with the team", catalogue[1].m_type,
+                 day + 12 * 3600 + 30 * 60),
+            Task(1, "", GetMessageText(kMsgEndOfWork), "", kTaskNonWork, day + 13 * 3600 + 15 * 60)};
         const QString suffix = english ? QStringLiteral("en") : QStringLiteral("ru");
         SilentBoxes boxes;
         EditEntryDialog edit(EditEntryRequest::ForEntry(log, 1, catalogue, false, StoredRect{}), boxes);

@@ -8,6 +8,7 @@
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
+#include "model/MessageIds.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestSupport.h"
@@ -116,9 +117,9 @@ TEST_F(EditEntryDialogTest, BuildsFromItsTemplateAndShowsWhatTheRulesHoldInEithe
         EXPECT_TRUE(Tasks(dialog)->currentText().startsWith(QStringLiteral("==> ")));
         EXPECT_TRUE(dialog.FindControl<QPushButton>(kIdOk)->isEnabled());
 
-        EXPECT_EQ(Picker(dialog)->toolTip(), TipOf(2052));
-        EXPECT_EQ(dialog.Control(kIdcEditComments)->toolTip(), TipOf(2056));
-        EXPECT_EQ(dialog.Control(kIdCancel)->toolTip(), TipOf(2058));
+        EXPECT_EQ(Picker(dialog)->toolTip(), TipOf(kMsgTipEditStart));
+        EXPECT_EQ(dialog.Control(kIdcEditComments)->toolTip(), TipOf(kMsgTipEditComments));
+        EXPECT_EQ(dialog.Control(kIdCancel)->toolTip(), TipOf(kMsgTipEditReject));
     }
 }
 
@@ -230,7 +231,7 @@ TEST_F(EditEntryDialogTest, ReadOnlyOnlyShowsTheEntry) {
     EXPECT_TRUE(Comments(dialog)->isEnabled());
     EXPECT_TRUE(Comments(dialog)->isReadOnly());
     EXPECT_FALSE(dialog.FindControl<QPushButton>(kIdOk)->isEnabled());
-    EXPECT_EQ(dialog.Control(kIdCancel)->toolTip(), TipOf(2059));
+    EXPECT_EQ(dialog.Control(kIdCancel)->toolTip(), TipOf(kMsgTipEditClose));
     // Enter reaches the default button even when it is greyed out: still nothing comes back.
     dialog.show();
     dialog.accept();

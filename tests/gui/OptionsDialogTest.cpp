@@ -7,6 +7,7 @@
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
+#include "model/MessageIds.h"
 #include "support/OptionsTestValues.h"
 #include "support/ScopedLanguage.h"
 
@@ -58,11 +59,11 @@ TEST(OptionsDialog, BuildsFromItsTemplateInEitherLanguage) {
         EXPECT_EQ(dialog.FindControl<QPushButton>(kIdCancel)->text(),
                   english ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
         EXPECT_EQ(dialog.Control(kIdcOptionsRemindHourly)->toolTip(),
-                  FormatToolTip(QString::fromStdString(GetMessageText(2081))));
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipRemindType))));
         EXPECT_EQ(dialog.Control(kIdcOptionsRemindOnMonday)->toolTip(),
-                  FormatToolTip(QString::fromStdString(GetMessageText(2131))));
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipRemindOnMonday))));
         EXPECT_EQ(dialog.Control(kIdOk)->toolTip(),
-                  FormatToolTip(QString::fromStdString(GetMessageText(2039))));
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipAccept))));
     }
 }
 

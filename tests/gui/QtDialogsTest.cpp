@@ -3,6 +3,7 @@
 // top, and the change current task dialog after its notice.
 
 #include "gui/QtDialogs.h"
+#include "model/MessageIds.h"
 
 #include "gui/ChangeTaskDialog.h"
 #include "gui/DialogTestSupport.h"
@@ -71,7 +72,7 @@ protected:
         request.gapStart = At(16, 30);
         request.runDay = At(8, 0);
         request.catalogue = Catalogue();
-        request.log = {Task(1, "", GetMessageText(2009), "", kTaskNonWork, At(15, 0))};
+        request.log = {Task(1, "", GetMessageText(kMsgEndOfWork), "", kTaskNonWork, At(15, 0))};
         request.task2Index = kCoding;
         return request;
     }

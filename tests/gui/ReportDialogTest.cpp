@@ -10,6 +10,7 @@
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
+#include "model/MessageIds.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestSupport.h"
@@ -178,8 +179,10 @@ TEST_F(ReportDialogTest, BuildsFromItsTemplateAndShowsWhatTheRulesHoldInEitherLa
         EXPECT_EQ(Combo(dialog, kIdcReportTaskCombo)->currentText(), QStringLiteral("Coding"));
         EXPECT_TRUE(Plans(dialog)->toPlainText().isEmpty());
         EXPECT_TRUE(dialog.Control(kIdcReportTasks)->isEnabled());
-        EXPECT_EQ(dialog.Control(kIdcReportTasks)->toolTip(), FormatToolTip(Q(GetMessageText(2132))));
-        EXPECT_EQ(dialog.Control(kIdcReportDayPicker)->toolTip(), FormatToolTip(Q(GetMessageText(2071))));
+        EXPECT_EQ(dialog.Control(kIdcReportTasks)->toolTip(),
+                  FormatToolTip(Q(GetMessageText(kMsgTipTaskListButton))));
+        EXPECT_EQ(dialog.Control(kIdcReportDayPicker)->toolTip(),
+                  FormatToolTip(Q(GetMessageText(kMsgTipReportDay))));
     }
     // Without a task list editor "Tasks..." cannot be pressed.
     ReportDialog withoutEditor(Request(), m_boxes, nullptr);
@@ -224,7 +227,7 @@ TEST_F(ReportDialogTest, WeekNameAndPickerChangesReachTheRules) {
     Picker(dialog)->setDate(QDate(2010, 3, 13));
     popup->hide();
     ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
-    EXPECT_EQ(m_boxes.ShownBoxes()[0].text, GetMessageText(2002));
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].text, GetMessageText(kMsgFutureDay));
     EXPECT_EQ(Picker(dialog)->date(), QDate(2010, 3, 12));
     EXPECT_EQ(dialog.Rules().Period().end, Now());
     ExpectControlsShowRules(dialog);
@@ -247,7 +250,7 @@ TEST_F(ReportDialogTest, BrowseStartsAtTheFolderAndKeepsItWhenCancelled) {
     EXPECT_EQ(Text(dialog, kIdcReportFolder), QStringLiteral("/home/ivanov/Отчеты"));
     EXPECT_EQ(dialog.Rules().Folder(), "/home/ivanov/Отчеты");
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].first, Q(GetMessageText(2122)));
+    EXPECT_EQ(asked[0].first, Q(GetMessageText(kMsgChooseReportFolder)));
     EXPECT_EQ(asked[0].second, QStringLiteral("/srv/reports"));
     EXPECT_EQ(asked[1].second, QStringLiteral("/home/ivanov/Отчеты"));
 }
@@ -292,7 +295,7 @@ TEST_F(ReportDialogTest, TasksEditsTheWorkingCopyAndAddPutsTheChosenTaskIntoTheP
     Combo(dialog, kIdcReportTaskCombo)->setCurrentIndex(0); // a predefined task
     Click(dialog, kIdcReportAdd);
     ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
-    EXPECT_EQ(m_boxes.ShownBoxes()[0].text, GetMessageText(2034));
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].text, GetMessageText(kMsgPlansPredefined));
     EXPECT_EQ(Plans(dialog)->toPlainText(), QStringLiteral("Write the plan\nDesign\nReview"));
 }
 

@@ -5,6 +5,7 @@
 #include "gui/ResourceDialog.h"
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
+#include "model/MessageIds.h"
 #include "support/ScopedLanguage.h"
 
 #include <QCheckBox>
@@ -60,9 +61,11 @@ TEST(ResourceDialog, ToolTipsComeFromTheTableInTheActiveLanguage) {
     const ScopedLanguage english(true);
     SampleDialog dialog(DialogBuilder::Sizing::Fixed);
     dialog.AddToolTips(kTips); // 4242 is no control of the dialog: passed over
-    ASSERT_FALSE(GetMessageText(2069).empty());
-    EXPECT_EQ(dialog.Control(1014)->toolTip(), FormatToolTip(QString::fromStdString(GetMessageText(2069))));
-    EXPECT_EQ(dialog.Control(kIdOk)->toolTip(), FormatToolTip(QString::fromStdString(GetMessageText(2079))));
+    ASSERT_FALSE(GetMessageText(kMsgTipWorkerName).empty());
+    EXPECT_EQ(dialog.Control(1014)->toolTip(),
+              FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipWorkerName))));
+    EXPECT_EQ(dialog.Control(kIdOk)->toolTip(),
+              FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipReportSave))));
     EXPECT_TRUE(dialog.Control(kIdCancel)->toolTip().isEmpty());
     EXPECT_TRUE(dialog.Control(1001)->toolTip().isEmpty());
 }

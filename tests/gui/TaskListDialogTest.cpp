@@ -1,8 +1,9 @@
-// The task list editor's widgets: built from template 133 in both languages,
+// The task list editor's widgets: built from its resource in both languages,
 // showing what its rules hold, handing the user's clicks and typing to them,
 // its anchors when resized, and OK and Cancel.
 
 #include "gui/TaskListDialog.h"
+#include "model/MessageIds.h"
 
 #include "gui/DialogTestSupport.h"
 #include "gui/ToolTips.h"
@@ -84,9 +85,9 @@ TEST_F(TaskListDialogTest, BuildsFromItsTemplateAndShowsWhatTheRulesHold) {
         EXPECT_TRUE(dialog.Control(kIdcListRename)->isEnabled());
         EXPECT_TRUE(dialog.Control(kIdcListSelectCurrent)->isVisibleTo(&dialog));
         EXPECT_EQ(dialog.Control(kIdcListTasks)->toolTip(),
-                  FormatToolTip(QString::fromStdString(GetMessageText(2063))));
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipTaskListCurrent))));
         EXPECT_EQ(dialog.Control(kIdOk)->toolTip(),
-                  FormatToolTip(QString::fromStdString(GetMessageText(2067))));
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipTaskListAccept))));
         SaveScreenshot(dialog,
                        english ? QStringLiteral("133-task-list-en") : QStringLiteral("133-task-list-ru"));
 
@@ -97,7 +98,7 @@ TEST_F(TaskListDialogTest, BuildsFromItsTemplateAndShowsWhatTheRulesHold) {
         EXPECT_EQ(bare.FindControl<QListWidget>(kIdcListTasks)->currentRow(), -1);
         EXPECT_FALSE(bare.Control(kIdcListSelectCurrent)->isVisibleTo(&bare));
         EXPECT_EQ(bare.Control(kIdcListTasks)->toolTip(),
-                  FormatToolTip(QString::fromStdString(GetMessageText(2064))));
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipTaskList))));
     }
 }
 
@@ -198,7 +199,7 @@ TEST_F(TaskListDialogTest, AddRenameAndRemoveShowTheirOutcome) {
     const size_t shown = m_boxes.ShownBoxes().size();
     Click(dialog, kIdcListRemove);
     ASSERT_EQ(m_boxes.ShownBoxes().size(), shown + 1);
-    EXPECT_EQ(m_boxes.ShownBoxes().back().text, GetMessageText(2028));
+    EXPECT_EQ(m_boxes.ShownBoxes().back().text, GetMessageText(kMsgRemoveCurrentTask));
     EXPECT_EQ(CommentsEdit(dialog)->toPlainText(), QStringLiteral("Typed, not stored yet"));
     EXPECT_EQ(Items(dialog)[kCoding], QStringLiteral("Coding"));
     EXPECT_EQ(m_boxes.UnusedAnswers(), 0u);

@@ -1,8 +1,9 @@
-// The task name dialog's widgets: template 136 in both languages with the
+// The task name dialog's widgets: its resource in both languages with the
 // caption of its mode, the typed title and boxes handed to the rules on OK,
 // and a refused title written back and focused before its message opens.
 
 #include "gui/TaskNameDialog.h"
+#include "model/MessageIds.h"
 
 #include "gui/DialogTestSupport.h"
 #include "gui/ToolTips.h"
@@ -37,11 +38,12 @@ TEST(TaskNameDialog, BuildsFromItsTemplateWithTheCaptionOfItsMode) {
         FakeMessageBoxes boxes;
         TaskList list = Catalogue();
         TaskNameDialog add(list, TaskNameRequest{}, boxes);
-        EXPECT_EQ(add.windowTitle(), QString::fromStdString(GetMessageText(2100)));
+        EXPECT_EQ(add.windowTitle(), QString::fromStdString(GetMessageText(kMsgAddTask)));
         EXPECT_TRUE(TitleEdit(add)->text().isEmpty());
         EXPECT_TRUE(Box(add, kIdcNameSelectCurrent)->isVisibleTo(&add));
         EXPECT_FALSE(Box(add, kIdcNameOutOfWorkplace)->isChecked());
-        EXPECT_EQ(TitleEdit(add)->toolTip(), FormatToolTip(QString::fromStdString(GetMessageText(2037))));
+        EXPECT_EQ(TitleEdit(add)->toolTip(),
+                  FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipTaskTitle))));
         EXPECT_EQ(add.size(), add.Template()->DialogSize());
         SaveScreenshot(add,
                        english ? QStringLiteral("136-task-name-en") : QStringLiteral("136-task-name-ru"));
@@ -53,7 +55,7 @@ TEST(TaskNameDialog, BuildsFromItsTemplateWithTheCaptionOfItsMode) {
         rename.outOfWorkplace = true;
         rename.index = 6;
         TaskNameDialog renaming(list, rename, boxes);
-        EXPECT_EQ(renaming.windowTitle(), QString::fromStdString(GetMessageText(2099)));
+        EXPECT_EQ(renaming.windowTitle(), QString::fromStdString(GetMessageText(kMsgRenameTask)));
         EXPECT_EQ(TitleEdit(renaming)->text(), QStringLiteral("Coding"));
         EXPECT_TRUE(Box(renaming, kIdcNameOutOfWorkplace)->isChecked());
         EXPECT_FALSE(Box(renaming, kIdcNameSelectCurrent)->isVisibleTo(&renaming));

@@ -1,6 +1,7 @@
 #include "gui/ToolTips.h"
 #include "gui/DialogBuilder.h"
 #include "i18n/Resources.h"
+#include "model/MessageIds.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -65,10 +66,10 @@ TEST(ToolTips, RegistersTheMessageTextOnTheControl) {
     QDialog host;
     DialogBuilder dialog(resource, &host);
     const ToolTips tips;
-    ASSERT_FALSE(GetMessageText(2090).empty());
+    ASSERT_FALSE(GetMessageText(kMsgTipWorkList).empty());
     EXPECT_TRUE(tips.Add(dialog, 1029, 2090));
     const QString tip = dialog.Control(1029)->toolTip();
-    EXPECT_EQ(Words(tip), Words(QString::fromStdString(GetMessageText(2090))));
+    EXPECT_EQ(Words(tip), Words(QString::fromStdString(GetMessageText(kMsgTipWorkList))));
     for (const QString& line : tip.split(QLatin1Char('\n'))) {
         EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line), kToolTipMaxWidth);
     }

@@ -1,6 +1,7 @@
 // Loading the English module and falling back to the built-in set.
 #include "i18n/ResourceLoader.h"
 #include "i18n/Resources.h"
+#include "model/MessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,11 @@ TEST(ResourceSelection, WithoutModuleEverythingIsRussian) {
     SelectEnglish(true);
     EXPECT_FALSE(IsEnglishSelected());
     EXPECT_EQ(EnglishResources(), nullptr);
-    EXPECT_EQ(GetMessageText(2009), "Окончание работы");
+    EXPECT_EQ(GetMessageText(kMsgEndOfWork), "Окончание работы");
     ASSERT_NE(FindMenu(129), nullptr);
     EXPECT_STREQ(FindMenu(129)->title, "Меню");
     EXPECT_FALSE(ActiveMessageSource().IsEnglish());
-    EXPECT_EQ(ActiveMessageSource().Message(2111), "Сегодня");
+    EXPECT_EQ(ActiveMessageSource().Message(kMsgToday), "Сегодня");
 }
 
 TEST(ResourceModule, OpensWithPlainDlopenByFileAndSymbolName) {
@@ -126,8 +127,8 @@ TEST(ResourceSelection, SwitchChoosesTheSetForEveryLookup) {
 
     SelectEnglish(true);
     EXPECT_TRUE(IsEnglishSelected());
-    EXPECT_EQ(GetMessageText(2009), "Ending of work");
-    EXPECT_EQ(ActiveMessageSource().Message(2111), "Today");
+    EXPECT_EQ(GetMessageText(kMsgEndOfWork), "Ending of work");
+    EXPECT_EQ(ActiveMessageSource().Message(kMsgToday), "Today");
     EXPECT_TRUE(ActiveMessageSource().IsEnglish());
     ASSERT_NE(FindMenu(129), nullptr);
     EXPECT_STREQ(FindMenu(129)->title, "Menu");
@@ -135,14 +136,14 @@ TEST(ResourceSelection, SwitchChoosesTheSetForEveryLookup) {
 
     SelectEnglish(false);
     EXPECT_FALSE(IsEnglishSelected());
-    EXPECT_EQ(GetMessageText(2009), "Окончание работы");
+    EXPECT_EQ(GetMessageText(kMsgEndOfWork), "Окончание работы");
     EXPECT_FALSE(ActiveMessageSource().IsEnglish());
     EXPECT_STREQ(FindMenu(129)->title, "Меню");
 
     // The model reaches the same texts through the installed source.
     SelectEnglish(true);
     SetMessageSource(&ActiveMessageSource());
-    EXPECT_EQ(LoadMessage(2014), "Dinner");
+    EXPECT_EQ(LoadMessage(kMsgDinner), "Dinner");
     EXPECT_TRUE(IsEnglishActive());
     SetMessageSource(nullptr);
     SelectEnglish(false);

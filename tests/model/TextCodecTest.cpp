@@ -45,6 +45,29 @@ TEST(TextCodec, DecodesWellFormedUtf8Only) {
     EXPECT_FALSE(IsValidUtf8("Ren\xE9"));
 }
 
+// The report dialog's length rules count what the user sees.
+TEST(TextCodec, CountsCharactersNotBytes) {
+    const struct {
+        const char* text;
+        size_t characters;
+    } cases[] = {
+        {"", 0},
+        {"Ivanov", 6},
+        {"Иванов", 6},
+        {"Café ☕", 6},
+        {"𝄞", 1},
+        // A stray byte, or a sequence cut short, is one character each.
+        {"Ren\xE9", 4},
+        {"\xD0", 1},
+        {"a\x80\x80"
+         "b",
+         4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountUtf8Characters(c.text), c.characters) << c.text;
+    }
+}
+
 // One fold for the title check and the store's names (the two used to disagree on "Café").
 TEST(TextCodec, FoldsLatinLatin1AndCyrillicLetters) {
     struct Row {

@@ -1,5 +1,6 @@
 // Time values and their texts; the test main runs in Europe/Berlin, where 2010
 // turned to summer time on 28 March (02:00 -> 03:00) and back on 31 October.
+#include "model/MessageIds.h"
 #include "model/ModelTestSupport.h"
 
 namespace {
@@ -198,8 +199,8 @@ TEST(FormatDuration, PatternsTable) {
 TEST(FormatDuration, DayTotalPatternsOfBothLanguages) {
     {
         ScopedLanguage english(true);
-        EXPECT_EQ(FormatDuration(5400, LoadMessage(2119)), "01 hr 30 min");
+        EXPECT_EQ(FormatDuration(5400, LoadMessage(kMsgDayDurationPattern)), "01 hr 30 min");
     }
     ScopedLanguage russian(false);
-    EXPECT_EQ(FormatDuration(5400, LoadMessage(2119)), "01 ч 30 мин");
+    EXPECT_EQ(FormatDuration(5400, LoadMessage(kMsgDayDurationPattern)), "01 ч 30 мин");
 }
