@@ -13,9 +13,9 @@ cd "$(dirname "$0")/.."
 # clang 14 with its libFuzzer and sanitizer runtimes (Debian 12).
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDAYLEDGER_FUZZ=ON
-cmake --build build-fuzz --parallel "${JOBS:-2}"
+# The tree of the fuzz preset (CMakePresets.json).
+cmake --preset fuzz
+cmake --build --preset fuzz --parallel "${JOBS:-2}"
 
 seeds=tests/tools/fixtures
 artifacts=build-fuzz/artifacts

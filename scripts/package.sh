@@ -8,11 +8,14 @@ cd "$(dirname "$0")/.."
 # dpkg-shlibdeps (dpkg-dev) computes the dependencies; lintian checks the result.
 bash scripts/install-deps.sh dpkg-dev lintian
 
+# The tree of the package preset (CMakePresets.json), in build/ or BUILD_DIR.
+# A build preset builds only its own folder: another one is built by its path.
 BUILD_DIR=${BUILD_DIR:-build}
+build=(--preset package)
+[ "$BUILD_DIR" = build ] || build=("$BUILD_DIR")
 # Only what the package holds is built; cpack must not build the tests first.
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build "$BUILD_DIR" --parallel "${JOBS:-2}" \
+cmake --preset package -B "$BUILD_DIR"
+cmake --build "${build[@]}" --parallel "${JOBS:-2}" \
     --target dayledger dayledger-store nimbrel DayledgerEng dayledger_docs
 rm -f "$BUILD_DIR"/dayledger_*.deb
 (cd "$BUILD_DIR" && cpack -G DEB)

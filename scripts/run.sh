@@ -8,9 +8,13 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# The tree of the default preset (CMakePresets.json), in build/ or BUILD_DIR.
+# A build preset builds only its own folder: another one is built by its path.
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target dayledger dayledger-store --parallel "${JOBS:-2}"
+build=(--preset default)
+[ "$BUILD_DIR" = build ] || build=("$BUILD_DIR")
+cmake --preset default -B "$BUILD_DIR" >/dev/null
+cmake --build "${build[@]}" --target dayledger dayledger-store --parallel "${JOBS:-2}"
 PROGRAM=$PWD/$BUILD_DIR/bin/dayledger
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -5,8 +5,12 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# The tree of the default preset (CMakePresets.json), in build/ or BUILD_DIR.
+# A build preset builds only its own folder: another one is built by its path.
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" --parallel "${JOBS:-2}"
+build=(--preset default)
+[ "$BUILD_DIR" = build ] || build=("$BUILD_DIR")
+cmake --preset default -B "$BUILD_DIR"
+cmake --build "${build[@]}" --parallel "${JOBS:-2}"
 cd "$BUILD_DIR"
 ctest --output-on-failure --timeout 600 -j "${JOBS:-2}"
