@@ -3,6 +3,7 @@
 #include "presenter/AutostartCommand.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMainView.h"
 #include "support/FakeMessageBoxes.h"
