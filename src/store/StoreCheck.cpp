@@ -2,6 +2,7 @@
 // whole file, so it runs on a thread of its own at the lowest priority, at
 // most once a day, while the program already sits in the tray.
 #include "store/StoreConnection.h"
+#include "store/StoreTestHooks.h"
 
 #include <sqlite3.h>
 

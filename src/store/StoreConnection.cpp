@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 #include "store/StoreInternal.h"
+#include "store/StoreTestHooks.h"
 
 #include <sqlite3.h>
 

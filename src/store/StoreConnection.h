@@ -44,9 +44,6 @@ std::optional<StoreFailure> TakeStoreWriteFailure();
 // Read-only access (the store tool's reading commands): nothing is created or
 // written, and a damaged file is reported (Damaged), never moved aside.
 void SetStoreReadOnly(bool readOnly);
-// Tests: every open of the store fails with this SQLite result code (for
-// example SQLITE_IOERR) until it is set back to SQLITE_OK.
-void InjectStoreFault(int sqliteCode);
 
 // Closes the open database file (at the program's end, and tests; the store
 // reopens on the next operation).
@@ -85,13 +82,7 @@ struct StoreCheckVerdict {
 bool StartStoreCheck(int day, std::function<void(const StoreCheckVerdict&)> done);
 // Ends a running check without a verdict and waits for its thread.
 void StopStoreCheck();
-// Waits until a running check has come to its end (tests, tools).
-void WaitForStoreCheck();
 // On the thread that uses the store: a damaged verdict counts as damage found
 // (StoreDamageFound); a sound one is remembered in the file, so the check of
 // that day is not repeated.
 void TakeStoreCheckVerdict(const StoreCheckVerdict& verdict);
-
-// Tests and benchmarks: every statement the store runs on its own connection
-// is passed to `observer` as SQL text; an empty function stops it.
-void ObserveStoreStatements(std::function<void(const std::string&)> observer);

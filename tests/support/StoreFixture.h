@@ -4,6 +4,7 @@
 
 #include "store/Store.h"
 #include "store/StoreConnection.h"
+#include "store/StoreTestHooks.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
