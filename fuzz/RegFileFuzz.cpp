@@ -4,6 +4,7 @@
 // be read and imported again into a second fresh store, and both stores must
 // hold the very same tree (spellings, kinds and bytes of every value).
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "tools/RegFile.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // (so the program starts and stays quietly in the tray, as on any later start
 // of a working day).
 #include "TenYearStore.h"
+#include "store/StoreConnection.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include "i18n/Resources.h"
 #include "presenter/ReportCommand.h"
 #include "report/Report.h"
+#include "store/StoreConnection.h"
 
 #include <cstdio>
 #include <cstdlib>

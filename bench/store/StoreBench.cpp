@@ -4,6 +4,7 @@
 // file on the way.
 #include "BenchFigures.h"
 #include "TenYearStore.h"
+#include "store/StoreConnection.h"
 
 #include <algorithm>
 #include <chrono>

@@ -8,6 +8,7 @@
 #include "presenter/AutostartFiles.h"
 #include "store/Settings.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 
 #include <QApplication>
 #include <QProcess>

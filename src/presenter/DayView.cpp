@@ -2,6 +2,8 @@
 
 #include "model/MessageIds.h"
 #include "store/Records.h"
+#include "store/Store.h"
+#include "store/StoreConnection.h"
 
 namespace {
 

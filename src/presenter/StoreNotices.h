@@ -3,7 +3,7 @@
 // save that lands again re-arms the notice. While saves fail, the data in
 // memory is the only true copy.
 
-#include "store/Store.h"
+#include "store/StoreConnection.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,6 @@
 // saved times, settings) is read and written through the six operations below.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@
 // backslash ("WorkDone\\2010\\04\\15\\Task0"). Key and value names compare
 // without regard to case. Text is UTF-8. The operations report no failure: a
 // failed write is lost, a failed read gives the default. CheckStoreAccess and
-// TakeStoreWriteFailure below say when that happened.
+// TakeStoreWriteFailure (store/StoreConnection.h) say when that happened.
 
 void WriteStoreText(const std::string& keyPath, const std::string& name, const std::string& value,
                     bool flush);
@@ -70,90 +69,3 @@ void WriteStoreValue(const std::string& keyPath, const StoreValue& value, bool f
 void CreateStoreKey(const std::string& keyPath);
 // True when the value existed and was removed.
 bool DeleteStoreValue(const std::string& keyPath, const std::string& name);
-
-// The store file this process uses: $DAYLEDGER_STORE, or
-// $XDG_CONFIG_HOME/Ambermoor/Dayledger/store.sqlite3 (default ~/.config/...).
-std::string StoreFilePath();
-
-// A damaged store file found while opening: it was moved aside, and a fresh
-// store is used from then on.
-struct StoreRecovery {
-    std::string storePath;
-    std::string asidePath;
-};
-// The last recovery of this process, if any; cleared by the call.
-std::optional<StoreRecovery> TakeStoreRecovery();
-
-// Why an existing store file cannot be used. A missing file is no failure:
-// it is an empty store, and a first start runs on the defaults.
-enum class StoreFailureKind { DiskFull, InputOutput, Permission, Busy, NotAFile, Damaged, Other };
-
-struct StoreFailure {
-    StoreFailureKind kind = StoreFailureKind::Other;
-    std::string path;
-    std::string detail; // SQLite's and the system's own words
-};
-
-// Opens the present store file now and reads from it. nullopt when it can be
-// used or does not exist yet. Reads of an unusable store still give their
-// defaults, so callers ask this before they trust any read. A file found
-// damaged on opening is moved aside here as on any open (see
-// TakeStoreRecovery), except read-only; damage found in a file already in use
-// is reported (Damaged) until SetDamagedStoreAside.
-std::optional<StoreFailure> CheckStoreAccess();
-// The first write that failed since the last call, if any; the failed write
-// itself is lost, so the caller keeps its data and writes it again later.
-std::optional<StoreFailure> TakeStoreWriteFailure();
-// Read-only access (the store tool's reading commands): nothing is created or
-// written, and a damaged file is reported (Damaged), never moved aside.
-void SetStoreReadOnly(bool readOnly);
-// Tests: every open of the store fails with this SQLite result code (for
-// example SQLITE_IOERR) until it is set back to SQLITE_OK.
-void InjectStoreFault(int sqliteCode);
-
-// Closes the open database file (tests; the store reopens on the next operation).
-void CloseStore();
-
-// When the store checks the whole file (PRAGMA quick_check) on opening it.
-// kAlways is the store tool's way; the program checks in the background
-// (StartStoreCheck) and on opening only a file whose last user did not end
-// cleanly (its write-ahead log was left behind).
-enum class StoreOpenCheck { kAlways, kAfterUncleanEnd };
-void SetStoreOpenCheck(StoreOpenCheck check);
-
-// SQLite reported damage (SQLITE_CORRUPT, SQLITE_NOTADB) on a read or a write
-// of the store file in use, or a background check found it. The file stays
-// where it is, and CheckStoreAccess reports it, until SetDamagedStoreAside.
-bool StoreDamageFound();
-// Moves the damaged file aside as one found damaged on opening would be: the
-// next write begins a fresh store. nullopt when there was no damage, the file
-// was replaced meanwhile, or it could not be moved (then it stays in use).
-std::optional<StoreRecovery> SetDamagedStoreAside();
-
-// What a background integrity check of one store file found.
-struct StoreCheckVerdict {
-    std::string path;
-    uint64_t device = 0; // the file checked: a verdict holds only for it
-    uint64_t inode = 0;
-    int day = 0; // yyyymmdd of the check
-    bool damaged = false;
-    std::string detail;
-};
-// Starts the integrity check of the store file on a thread of its own, with
-// its own read-only connection and the lowest CPU and I/O priority, unless a
-// check of this file found it sound on `day` (yyyymmdd) already or a check is
-// running. `done` is called on that thread with a verdict; a check that could
-// not finish (busy, I/O error, stopped) gives none. False when none started.
-bool StartStoreCheck(int day, std::function<void(const StoreCheckVerdict&)> done);
-// Ends a running check without a verdict and waits for its thread.
-void StopStoreCheck();
-// Waits until a running check has come to its end (tests, tools).
-void WaitForStoreCheck();
-// On the thread that uses the store: a damaged verdict counts as damage found
-// (StoreDamageFound); a sound one is remembered in the file, so the check of
-// that day is not repeated.
-void TakeStoreCheckVerdict(const StoreCheckVerdict& verdict);
-
-// Tests and benchmarks: every statement the store runs on its own connection
-// is passed to `observer` as SQL text; an empty function stops it.
-void ObserveStoreStatements(std::function<void(const std::string&)> observer);

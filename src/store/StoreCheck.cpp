@@ -1,7 +1,8 @@
 // The background integrity check of the store file: a whole check reads the
 // whole file, so it runs on a thread of its own at the lowest priority, at
 // most once a day, while the program already sits in the tray.
-#include "store/Store.h"
+#include "store/StoreConnection.h"
+#include "store/StoreTestHooks.h"
 
 #include <sqlite3.h>
 

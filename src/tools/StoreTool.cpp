@@ -2,6 +2,7 @@
 // carry it to and from registry export files.
 #include "model/TextCodec.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "tools/PrivateFile.h"
 #include "tools/RegFile.h"
 

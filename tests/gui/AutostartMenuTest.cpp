@@ -9,6 +9,7 @@
 #include "store/DiagnosticLog.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TestSupport.h"
 

@@ -10,6 +10,7 @@
 #include "model/TimeText.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TestSupport.h"

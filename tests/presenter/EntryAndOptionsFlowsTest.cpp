@@ -5,6 +5,8 @@
 #include "presenter/MainPresenter.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
+#include "store/StoreTestHooks.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMainView.h"
 #include "support/FakeMessageBoxes.h"

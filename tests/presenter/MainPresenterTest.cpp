@@ -3,6 +3,8 @@
 #include "presenter/AutostartCommand.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
+#include "store/StoreTestHooks.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMainView.h"
 #include "support/FakeMessageBoxes.h"

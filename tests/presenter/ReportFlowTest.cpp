@@ -7,6 +7,8 @@
 #include "report/ReportWeek.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
+#include "store/StoreTestHooks.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMainView.h"
 #include "support/FakeMessageBoxes.h"

@@ -5,6 +5,7 @@
 #include "presenter/MainPresenter.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMainView.h"
 #include "support/FakeMessageBoxes.h"

@@ -1,3 +1,4 @@
+#include "store/StoreTestHooks.h"
 #include "support/StoreFixture.h"
 #include "support/SyncCountingVfs.h"
 

@@ -1,6 +1,7 @@
 // A store file that is there but cannot be read must never pass for an empty
 // store: nothing in it may be overwritten, and it must be all there again once
 // the cause is gone.
+#include "store/StoreTestHooks.h"
 #include "support/StoreFixture.h"
 
 #include <sqlite3.h>

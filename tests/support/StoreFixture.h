@@ -3,6 +3,8 @@
 // (the test binary links the store).
 
 #include "store/Store.h"
+#include "store/StoreConnection.h"
+#include "store/StoreTestHooks.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // and the export file reader on its own.
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreConnection.h"
 #include "support/TestSupport.h"
 #include "tools/RegFile.h"
 
