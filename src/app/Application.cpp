@@ -120,15 +120,15 @@ int Application::Run(int& argc, char** argv) {
     SetMessageSource(&ActiveMessageSource());
     UseQtTranslation(russian);
 
-    m_hook.Load();
+    m_idleLibrary.Load();
     m_commandLine.ParseCommandLine(arguments);
     if (m_commandLine.LogEnabled()) {
-        const std::string source = m_hook.IdleSourceName();
+        const std::string source = m_idleLibrary.IdleSourceName();
         m_commandLine.Log().WriteLog("\nIdle source: " + (source.empty() ? std::string("unknown") : source) +
                                      "\n");
     }
 
-    auto window = std::make_unique<MainWindow>([this] { return m_hook.GetIdleTime(); });
+    auto window = std::make_unique<MainWindow>([this] { return m_idleLibrary.GetIdleTime(); });
     // A damaged store is found by the first access; tell it before anything else is asked.
     ReadStoreNumber("Options", "Russian", 1);
     window->State().TellStoreRecovery();
@@ -185,7 +185,7 @@ int Application::Run(int& argc, char** argv) {
     signalNotifier.reset();
     window.reset();
 
-    m_hook.CallExit();
+    m_idleLibrary.CallExit();
     if (storeUsable) {
         SaveRussianInterface(russianNow);
     }

@@ -25,12 +25,12 @@ public:
     // stored choice with the locale as its default.
     static bool ChooseRussianInterface(bool englishModule, bool localeRussian);
 
-    int32_t GetIdleTime() const { return m_hook.GetIdleTime(); }
+    int32_t GetIdleTime() const { return m_idleLibrary.GetIdleTime(); }
     const CommandLineOptions& CommandLine() const { return m_commandLine; }
 
 private:
     static bool InstallSignalPipe();
 
-    IdleLibrary m_hook;
+    IdleLibrary m_idleLibrary;
     CommandLineOptions m_commandLine;
 };

@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr char kHookFile[] = "libNimbrel.so";
+constexpr char kLibraryFile[] = "libNimbrel.so";
 
-using HookEntry = int32_t (*)();
+using LibraryEntry = int32_t (*)();
 
-HookEntry Bind(void* module, const char* name) {
-    return reinterpret_cast<HookEntry>(dlsym(module, name));
+LibraryEntry Bind(void* module, const char* name) {
+    return reinterpret_cast<LibraryEntry>(dlsym(module, name));
 }
 
 } // namespace
@@ -22,15 +22,15 @@ std::vector<std::string> IdleLibrary::DefaultCandidates() {
     const size_t slash = program.find_last_of('/');
     if (slash != std::string::npos) {
         const std::string folder = program.substr(0, slash + 1);
-        candidates.push_back(folder + kHookFile);
+        candidates.push_back(folder + kLibraryFile);
 #ifdef DAYLEDGER_RELATIVE_LIBDIR
-        candidates.push_back(folder + DAYLEDGER_RELATIVE_LIBDIR + "/" + kHookFile);
+        candidates.push_back(folder + DAYLEDGER_RELATIVE_LIBDIR + "/" + kLibraryFile);
 #endif
     }
 #ifdef DAYLEDGER_INSTALL_LIBDIR
-    candidates.push_back(std::string(DAYLEDGER_INSTALL_LIBDIR) + "/" + kHookFile);
+    candidates.push_back(std::string(DAYLEDGER_INSTALL_LIBDIR) + "/" + kLibraryFile);
 #endif
-    candidates.emplace_back(kHookFile);
+    candidates.emplace_back(kLibraryFile);
     return candidates;
 }
 

@@ -15,13 +15,13 @@ public:
 
     // Loads the first candidate that opens and binds the exports:
     // "NimbrelGetIdleTime" first; only when it is there, "NimbrelInit" (called
-    // once, hook active when it returns nonzero) and "NimbrelExit" (bound even
+    // once, the library active when it returns nonzero) and "NimbrelExit" (bound even
     // when init is missing or failed). False when no candidate opens.
     bool Load(const std::vector<std::string>& candidates = DefaultCandidates());
 
-    // Milliseconds since the last input anywhere on the desktop, -1 without an active hook.
+    // Milliseconds since the last input anywhere on the desktop, -1 without an active library.
     int32_t GetIdleTime() const;
-    // Calls the exit entry when it is bound (also when the hook never became active).
+    // Calls the exit entry when it is bound (also when the library never became active).
     void CallExit();
 
     bool IsLoaded() const { return m_module != nullptr; }

@@ -164,7 +164,7 @@ int32_t FakeCalls(const std::string& file) {
     if (handle == nullptr) {
         return -1;
     }
-    auto calls = reinterpret_cast<int32_t (*)()>(dlsym(handle, "FakeHookCalls"));
+    auto calls = reinterpret_cast<int32_t (*)()>(dlsym(handle, "FakeIdleLibraryCalls"));
     const int32_t result = calls != nullptr ? calls() : -1;
     dlclose(handle);
     return result;
@@ -172,7 +172,7 @@ int32_t FakeCalls(const std::string& file) {
 
 } // namespace
 
-TEST(HookLibraryTest, ExportsAreBoundByTheFixedRules) {
+TEST(IdleLibraryTest, ExportsAreBoundByTheFixedRules) {
     struct Case {
         const char* name;
         std::string file;
@@ -182,47 +182,49 @@ TEST(HookLibraryTest, ExportsAreBoundByTheFixedRules) {
         bool exitBound;
     };
     const Case cases[] = {
-        {"all three, init succeeds", FAKE_HOOK_ACTIVE, true, 1234, true, true},
-        {"init returns zero: no idle time, exit still bound", FAKE_HOOK_INIT_FAILS, false, -1, true, true},
-        {"init missing: exit still bound", FAKE_HOOK_NO_INIT, false, -1, false, true},
-        {"idle time missing: nothing else bound or called", FAKE_HOOK_NO_IDLE, false, -1, false, false},
+        {"all three, init succeeds", FAKE_IDLE_LIBRARY_ACTIVE, true, 1234, true, true},
+        {"init returns zero: no idle time, exit still bound", FAKE_IDLE_LIBRARY_INIT_FAILS, false, -1, true,
+         true},
+        {"init missing: exit still bound", FAKE_IDLE_LIBRARY_NO_INIT, false, -1, false, true},
+        {"idle time missing: nothing else bound or called", FAKE_IDLE_LIBRARY_NO_IDLE, false, -1, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        IdleLibrary hook;
-        ASSERT_TRUE(hook.Load({"/nonexistent/libNimbrel.so", c.file}));
-        EXPECT_EQ(hook.LoadedFile(), c.file);
-        EXPECT_EQ(hook.IsActive(), c.active);
-        EXPECT_EQ(hook.GetIdleTime(), c.idle);
-        EXPECT_EQ(hook.HasExitEntry(), c.exitBound);
-        EXPECT_EQ(hook.IdleSourceName(), ""); // the naming export is optional
+        IdleLibrary library;
+        ASSERT_TRUE(library.Load({"/nonexistent/libNimbrel.so", c.file}));
+        EXPECT_EQ(library.LoadedFile(), c.file);
+        EXPECT_EQ(library.IsActive(), c.active);
+        EXPECT_EQ(library.GetIdleTime(), c.idle);
+        EXPECT_EQ(library.HasExitEntry(), c.exitBound);
+        EXPECT_EQ(library.IdleSourceName(), ""); // the naming export is optional
         EXPECT_EQ((FakeCalls(c.file) & 1) != 0, c.initCalled);
-        hook.CallExit();
+        library.CallExit();
         EXPECT_EQ((FakeCalls(c.file) & 2) != 0, c.exitBound);
     }
 }
 
-TEST(HookLibraryTest, MissingLibraryMeansNoIdleTime) {
-    IdleLibrary hook;
-    EXPECT_FALSE(hook.Load({"/nonexistent/libNimbrel.so"}));
-    EXPECT_FALSE(hook.IsLoaded());
-    EXPECT_EQ(hook.GetIdleTime(), -1);
-    hook.CallExit(); // nothing bound, nothing happens
+TEST(IdleLibraryTest, MissingLibraryMeansNoIdleTime) {
+    IdleLibrary library;
+    EXPECT_FALSE(library.Load({"/nonexistent/libNimbrel.so"}));
+    EXPECT_FALSE(library.IsLoaded());
+    EXPECT_EQ(library.GetIdleTime(), -1);
+    library.CallExit(); // nothing bound, nothing happens
 }
 
-TEST(HookLibraryTest, RealLibraryBesideTheProgramIsFound) {
-    IdleLibrary hook;
-    ASSERT_TRUE(hook.Load());
-    EXPECT_NE(hook.LoadedFile().find("/libNimbrel.so"), std::string::npos);
-    EXPECT_TRUE(hook.HasIdleEntry());
-    EXPECT_TRUE(hook.HasExitEntry());
-    if (!hook.IsActive()) {
-        EXPECT_EQ(hook.GetIdleTime(), -1); // no X server to observe
+TEST(IdleLibraryTest, RealLibraryBesideTheProgramIsFound) {
+    IdleLibrary library;
+    ASSERT_TRUE(library.Load());
+    EXPECT_NE(library.LoadedFile().find("/libNimbrel.so"), std::string::npos);
+    EXPECT_TRUE(library.HasIdleEntry());
+    EXPECT_TRUE(library.HasExitEntry());
+    if (!library.IsActive()) {
+        EXPECT_EQ(library.GetIdleTime(), -1); // no X server to observe
     }
     // The diagnostic log names what init chose, and "none" exactly when nothing observes.
-    EXPECT_FALSE(hook.IdleSourceName().empty());
-    EXPECT_EQ(hook.IdleSourceName() == "none", !hook.IsActive());
-    hook.CallExit();
+    EXPECT_FALSE(library.IdleSourceName().empty());
+    EXPECT_EQ(library.IdleSourceName() == "none", !library.IsActive());
+    library.CallExit();
 }
 
 // --- One copy per store --------------------------------------------------------

@@ -1,5 +1,5 @@
 // Stand-ins for the activity library with some exports missing, built into
-// several small libraries; FakeHookCalls() tells which entries were called.
+// several small libraries; FakeIdleLibraryCalls() tells which entries were called.
 #include <cstdint>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -11,7 +11,7 @@ int32_t g_calls = 0;
 constexpr int32_t kInitCalled = 1;
 constexpr int32_t kExitCalled = 2;
 
-FAKE_EXPORT int32_t FakeHookCalls() {
+FAKE_EXPORT int32_t FakeIdleLibraryCalls() {
     return g_calls;
 }
 
