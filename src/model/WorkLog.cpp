@@ -67,7 +67,10 @@ void RefreshEndOfWork(WorkLog& log) {
     }
 }
 
-void CloseDayAt(WorkLog& log, TimeValue lastMinute) {
+void CloseDay(WorkLog& log, TimeValue day) {
+    CalendarFields fields;
+    GetLocalFields(day, fields);
+    const TimeValue lastMinute = MakeTimeValue(fields.year, fields.month, fields.day, 23, 59);
     EnsureEndOfWork(log);
     for (Task& entry : log) {
         if (entry.GetStart() > lastMinute) {

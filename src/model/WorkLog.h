@@ -29,11 +29,11 @@ void RemoveEndOfWork(WorkLog& log);
 void EnsureEndOfWork(WorkLog& log);
 // Moves a closing end-of-work entry to the present minute (today's log only).
 void RefreshEndOfWork(WorkLog& log);
-// Closes the log of a day that is over: an end-of-work entry at the end, and
-// nothing starting after `lastMinute` (the day's last minute), since a stored
-// day keeps only the time of day of its entries. Later starts are brought
-// back to that minute, which keeps the order.
-void CloseDayAt(WorkLog& log, TimeValue lastMinute);
+// Closes the log of `day` (any time on it), which is over: an end-of-work
+// entry at the end, and nothing starting after the day's last minute, since a
+// stored day keeps only the time of day of its entries. Later starts are
+// brought back to 23:59, which keeps the order.
+void CloseDay(WorkLog& log, TimeValue day);
 
 // Entry before the closing end-of-work entry, or -1.
 int GetCurrentEntryIndex(const WorkLog& log);

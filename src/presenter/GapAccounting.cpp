@@ -51,9 +51,7 @@ void GapAccounting::Run(int noticeKind, TimeValue gapStart) {
         // time is left before midnight; the caller then runs the day change.
         const bool dayOver = m_context.monitors.DayChangedSince(Now());
         if (dayOver) {
-            CalendarFields day;
-            GetLocalFields(runDay, day);
-            CloseDayAt(run.todayLog, MakeTimeValue(day.year, day.month, day.day, 23, 59));
+            CloseDay(run.todayLog, runDay);
         } else {
             EnsureEndOfWork(run.todayLog);
         }

@@ -66,14 +66,14 @@ TEST_F(WorkLogTest, RemoveAndRefreshTouchOnlyAClosingEndOfWorkEntry) {
     EXPECT_TRUE(empty.empty());
 }
 
-TEST_F(WorkLogTest, CloseDayAtKeepsEveryStartWithinTheDay) {
+TEST_F(WorkLogTest, CloseDayKeepsEveryStartWithinTheDay) {
     const TimeValue lastMinute = At(2010, 3, 12, 23, 59);
     m_clock.Set(At(2010, 3, 13, 0, 10, 30));
     // Answered after midnight: the second task and the fresh end lie in the next day.
     WorkLog log = {MakeTask("A", kTaskWork, At(2010, 3, 12, 22, 0)),
                    MakeTask("B", kTaskNonWork, At(2010, 3, 12, 23, 30)),
                    MakeTask("C", kTaskWork, At(2010, 3, 13, 0, 5))};
-    CloseDayAt(log, lastMinute);
+    CloseDay(log, At(2010, 3, 12, 22, 0));
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[1].GetStart(), At(2010, 3, 12, 23, 30));
     EXPECT_EQ(log[2].GetStart(), lastMinute);
@@ -82,7 +82,7 @@ TEST_F(WorkLogTest, CloseDayAtKeepsEveryStartWithinTheDay) {
     // A day closed before its end keeps its end where it is.
     m_clock.Set(At(2010, 3, 12, 18, 0));
     log = {MakeTask("A", kTaskWork, At(2010, 3, 12, 9, 0)), End(At(2010, 3, 12, 17, 0))};
-    CloseDayAt(log, lastMinute);
+    CloseDay(log, At(2010, 3, 12, 9, 0));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], End(At(2010, 3, 12, 18, 0)));
 }
