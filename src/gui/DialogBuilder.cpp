@@ -21,7 +21,6 @@
 
 namespace {
 
-const char kControlIdProperty[] = "dayledgerControlId";
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 constexpr int kIconPixels = 32;
@@ -66,18 +65,6 @@ QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const {
     const int top = ToPixelsY(y);
     // Edges are mapped, not sizes, so neighbouring controls meet exactly.
     return QRect(left, top, ToPixelsX(x + cx) - left, ToPixelsY(y + cy) - top);
-}
-
-int ControlId(const QWidget* widget) {
-    if (widget == nullptr) {
-        return -1;
-    }
-    const QVariant value = widget->property(kControlIdProperty);
-    return value.isValid() ? value.toInt() : -1;
-}
-
-void SetControlId(QWidget* widget, int id) {
-    widget->setProperty(kControlIdProperty, id);
 }
 
 DialogBuilder::DialogBuilder(const DlDialog& dialog, QWidget* host, Sizing sizing)

@@ -631,7 +631,7 @@ void MainWindow::GetPlacement(StoredRect& rect, int32_t& windowShow) const {
         // Never shown: the place it was given, or none at all.
         rect = m_told.placement.value_or(StoredRect{});
     } else {
-        rect = ToStoredRect(isMaximized() || isMinimized() ? normalGeometry() : geometry());
+        rect = ReadWindowRect(*this);
     }
     if (isMaximized()) {
         windowShow = kWindowShowMaximized;
@@ -659,7 +659,7 @@ void MainWindow::ApplyPlacement(const StoredRect& rect, int32_t windowShow) {
     }
     if (RestoreRect(rect)) {
         // A rectangle smaller than the controls allow has grown: onto the screen again.
-        RestoreRect(ToStoredRect(geometry()));
+        RestoreRect(ReadWindowRect(*this));
     }
     // Whether the window is shown is decided by the start visibility, not here.
     if (windowShow == kWindowShowMaximized) {

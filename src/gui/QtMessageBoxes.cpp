@@ -8,6 +8,9 @@ void QtMessageBoxes::Prepare(QMessageBox& box, const std::string& text, MessageB
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     switch (icon) {
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     case MessageIcon::Information:
         box.setIcon(QMessageBox::Information);
         break;

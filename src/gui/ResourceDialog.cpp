@@ -86,7 +86,7 @@ void ResourceDialog::SetUpLayout(QSize startMinimum, std::span<const ControlAnch
 }
 
 StoredRect ResourceDialog::ReadRect() const {
-    return ToStoredRect(geometry());
+    return ReadWindowRect(*this);
 }
 
 bool ResourceDialog::RestoreRect(const StoredRect& rect) {

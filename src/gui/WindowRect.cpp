@@ -2,7 +2,9 @@
 
 #include "gui/ScreenFit.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -23,10 +25,73 @@ std::vector<PixelRect> AvailableScreenAreas() {
     return areas;
 }
 
+// The title bar and borders around the window's client area; none while the
+// window has no frame (not shown yet, or no window manager).
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+// Holds a restored frame rectangle until the window manager has framed the
+// window, then puts the window there once more with the real frame.
+class FrameRectKeeper : public QObject {
+public:
+    explicit FrameRectKeeper(QWidget& window) : QObject(&window), m_window(window) {
+        setObjectName(QStringLiteral("frameRectKeeper"));
+        window.installEventFilter(this);
+    }
+
+    void Place(const QRect& frame) {
+        m_frame = frame;
+        m_margins = FrameMargins(m_window);
+        m_window.setGeometry(frame.marginsRemoved(m_margins));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_window || m_frame.isNull()) {
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show: {
+            const QMargins margins = FrameMargins(m_window);
+            if (margins != m_margins && m_window.isVisible()) {
+                const QRect frame = m_frame;
+                m_frame = QRect();
+                m_margins = margins;
+                m_window.setGeometry(frame.marginsRemoved(margins));
+            }
+            break;
+        }
+        case QEvent::Hide:
+            m_frame = QRect();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QRect m_frame;
+    QMargins m_margins;
+};
+
 } // namespace
 
 StoredRect ToStoredRect(const QRect& rect) {
     return StoredRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+StoredRect ReadWindowRect(const QWidget& window) {
+    const bool normal = !window.isMaximized() && !window.isMinimized() && !window.isFullScreen();
+    const QRect client = normal ? window.geometry() : window.normalGeometry();
+    return ToStoredRect(client.marginsAdded(FrameMargins(window)));
 }
 
 bool RestoreWindowRect(QWidget& window, const StoredRect& rect) {
@@ -34,6 +99,11 @@ bool RestoreWindowRect(QWidget& window, const StoredRect& rect) {
     if (!fitted) {
         return false;
     }
-    window.setGeometry(fitted->x, fitted->y, fitted->width, fitted->height);
+    auto* keeper =
+        window.findChild<FrameRectKeeper*>(QStringLiteral("frameRectKeeper"), Qt::FindDirectChildrenOnly);
+    if (keeper == nullptr) {
+        keeper = new FrameRectKeeper(window);
+    }
+    keeper->Place(QRect(fitted->x, fitted->y, fitted->width, fitted->height));
     return true;
 }

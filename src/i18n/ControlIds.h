@@ -40,6 +40,9 @@ constexpr int kIdcStatic = -1;
 
 // About box (100).
 constexpr int kIdcAboutVersion = 1000;
+constexpr int kIdcAboutCopyright = 1101;
+constexpr int kIdcAboutInstallerNote = 1102; // Russian only
+constexpr int kIdcAboutReportsNote = 1103;   // Russian only
 
 // Main window (101).
 constexpr int kIdcMainWorkList = 1001;    // list view, several rows selectable
@@ -94,11 +97,18 @@ constexpr int kIdcChangeTaskPrevStartLabel = 1052;
 constexpr int kIdcChangeTaskPrevStart = 1053; // read-only edit
 constexpr int kIdcChangeTaskEndOfWorkLabel = 1054;
 constexpr int kIdcChangeTaskEndOfWork = 1055; // read-only edit
+constexpr int kIdcChangeTaskStart1Label = 1111;
+constexpr int kIdcChangeTaskTask1Label = 1112;
+constexpr int kIdcChangeTaskComments1Label = 1113;
+constexpr int kIdcChangeTaskStart2Label = 1114;
+constexpr int kIdcChangeTaskTask2Label = 1115;
+constexpr int kIdcChangeTaskComments2Label = 1116;
 
 // Task name (136).
 constexpr int kIdcNameSelectCurrent = 1011;  // check box
 constexpr int kIdcNameTitle = 1014;          // edit
 constexpr int kIdcNameOutOfWorkplace = 1051; // check box
+constexpr int kIdcNameTitleLabel = 1121;
 
 // Report (137).
 constexpr int kIdcReportTaskCombo = 1001; // drop-down list of the working catalogue
@@ -130,3 +140,5 @@ constexpr int kIdcOptionsSaveEveryHour = 1064;
 constexpr int kIdcOptionsFlush = 1065;
 constexpr int kIdcOptionsRemindOnLaunch = 1066;
 constexpr int kIdcOptionsRemindOnMonday = 1069;
+constexpr int kIdcOptionsReminderGroup = 1131; // group box
+constexpr int kIdcOptionsSaveGroup = 1132;     // group box

@@ -182,7 +182,7 @@ const DlMenu kMenus[] = {
 const DlControl kAboutControls[] = {
     {kIdcStatic, DL_ICON, "128", 7, 7, 21, 20, DL_STYLE_NONE},
     {kIdcAboutVersion, DL_LABEL, "Dayledger Version 1.0", 40, 10, 119, 8, DL_STYLE_NONE},
-    {kIdcStatic, DL_LABEL, "Copyright (C) 2026 Ambermoor", 40, 24, 119, 8, DL_STYLE_NONE},
+    {kIdcAboutCopyright, DL_LABEL, "Copyright (C) 2026 Ambermoor", 40, 24, 119, 8, DL_STYLE_NONE},
     {kIdOk, DL_DEFAULT_BUTTON, "OK", 178, 7, 50, 14, DL_STYLE_NONE},
 };
 
@@ -236,28 +236,28 @@ const DlControl kTaskListControls[] = {
 };
 
 const DlControl kChangeTaskControls[] = {
-    {kIdcStatic, DL_LABEL, "Beginning:", 7, 9, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskStart1Label, DL_LABEL, "Beginning:", 7, 9, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskStart1, DL_DATE_TIME_PICKER, "", 98, 7, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
     {kIdcChangeTaskPrevStartLabel, DL_LABEL, "Beginning of preceding work task:", 152, 9, 120, 8, DL_STYLE_NONE},
     {kIdcChangeTaskPrevStart, DL_EDIT, "", 275, 7, 40, 12, DL_STYLE_READONLY},
-    {kIdcStatic, DL_LABEL, "Work task 1:", 7, 25, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskTask1Label, DL_LABEL, "Work task 1:", 7, 25, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskTask1, DL_COMBO_BOX, "", 98, 23, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcStatic, DL_LABEL, "Comments:", 7, 41, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskComments1Label, DL_LABEL, "Comments:", 7, 41, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskComments1, DL_EDIT, "", 98, 39, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcStatic, DL_LABEL, "Ending/\nBeginning of next task:", 7, 78, 88, 16, DL_STYLE_NONE},
+    {kIdcChangeTaskStart2Label, DL_LABEL, "Ending/\nBeginning of next task:", 7, 78, 88, 16, DL_STYLE_NONE},
     {kIdcChangeTaskStart2, DL_DATE_TIME_PICKER, "", 98, 78, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
     {kIdcChangeTaskEndOfWorkLabel, DL_LABEL, "Current time of ending of work:", 152, 80, 120, 8, DL_STYLE_NONE},
     {kIdcChangeTaskEndOfWork, DL_EDIT, "", 275, 78, 40, 12, DL_STYLE_READONLY},
-    {kIdcStatic, DL_LABEL, "Work task 2:", 7, 98, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskTask2Label, DL_LABEL, "Work task 2:", 7, 98, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskTask2, DL_COMBO_BOX, "", 98, 96, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcStatic, DL_LABEL, "Comments:", 7, 114, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskComments2Label, DL_LABEL, "Comments:", 7, 114, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskComments2, DL_EDIT, "", 98, 112, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
     {kIdcChangeTaskTasks, DL_BUTTON, "&Tasks...", 7, 162, 50, 14, DL_STYLE_NONE},
     {kIdOk, DL_DEFAULT_BUTTON, "OK", 265, 162, 50, 14, DL_STYLE_NONE},
 };
 
 const DlControl kTaskNameControls[] = {
-    {kIdcStatic, DL_LABEL, "Task title:", 7, 9, 62, 8, DL_STYLE_NONE},
+    {kIdcNameTitleLabel, DL_LABEL, "Task title:", 7, 9, 62, 8, DL_STYLE_NONE},
     {kIdcNameTitle, DL_EDIT, "", 72, 7, 158, 12, DL_STYLE_NONE},
     {kIdcNameSelectCurrent, DL_CHECK_BOX, "Select as current", 7, 25, 115, 10, DL_STYLE_NONE},
     {kIdOk, DL_DEFAULT_BUTTON, "OK", 126, 37, 50, 14, DL_STYLE_NONE},
@@ -290,14 +290,14 @@ const DlControl kReportControls[] = {
 };
 
 const DlControl kOptionsControls[] = {
-    {kIdcStatic, DL_GROUP_BOX, "Report save reminder", 7, 7, 190, 84, DL_STYLE_NONE},
+    {kIdcOptionsReminderGroup, DL_GROUP_BOX, "Report save reminder", 7, 7, 190, 84, DL_STYLE_NONE},
     {kIdcOptionsNoReminder, DL_RADIO_BUTTON, "Don't remind at all", 14, 18, 180, 10, DL_STYLE_GROUP_START},
     {kIdcOptionsRemindDaily, DL_RADIO_BUTTON, "Remind once a day (default)", 14, 29, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindHourly, DL_RADIO_BUTTON, "Remind every hour", 14, 40, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindHalfHourly, DL_RADIO_BUTTON, "Remind every half an hour", 14, 51, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindOnLaunch, DL_CHECK_BOX, "Remind immediately after program launch", 14, 64, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindOnMonday, DL_CHECK_BOX, "Remind every Monday and 1st day of every month", 14, 75, 180, 10, DL_STYLE_NONE},
-    {kIdcStatic, DL_GROUP_BOX, "Save work task list", 7, 95, 190, 54, DL_STYLE_NONE},
+    {kIdcOptionsSaveGroup, DL_GROUP_BOX, "Save work task list", 7, 95, 190, 54, DL_STYLE_NONE},
     {kIdcOptionsSaveEveryMinute, DL_RADIO_BUTTON, "Once a minute (default)", 14, 106, 180, 10, DL_STYLE_GROUP_START},
     {kIdcOptionsSaveEvery10Minutes, DL_RADIO_BUTTON, "Every 10 minutes", 14, 117, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsSaveEveryHour, DL_RADIO_BUTTON, "Every hour", 14, 128, 180, 10, DL_STYLE_NONE},

@@ -62,6 +62,25 @@ const DlDialog* FindDialog(int id) {
     return LookupDialog(ActiveEnglish(), BuiltInResources(), id);
 }
 
+std::string GetDialogCaption(int dialogId) {
+    const DlDialog* dialog = FindDialog(dialogId);
+    return dialog != nullptr && dialog->caption != nullptr ? std::string(dialog->caption) : std::string();
+}
+
+std::string GetDialogText(int dialogId, int controlId) {
+    const DlDialog* dialog = FindDialog(dialogId);
+    if (dialog == nullptr) {
+        return {};
+    }
+    for (int i = 0; i < dialog->controlCount; ++i) {
+        const DlControl& control = dialog->controls[i];
+        if (control.id == controlId && control.text != nullptr) {
+            return control.text;
+        }
+    }
+    return {};
+}
+
 const IMessageSource& ActiveMessageSource() {
     static const ActiveResourceMessageSource source;
     return source;

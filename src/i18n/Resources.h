@@ -26,6 +26,11 @@ const DlResourceSet* EnglishResources(); // nullptr when the module is not loade
 std::string GetMessageText(int id); // empty when no set has it
 const DlMenu* FindMenu(int id);
 const DlDialog* FindDialog(int id);
+// A dialog's caption and the text of one of its controls, in the active
+// language; empty when the dialog or the control carries none. A control the
+// active set's dialog lacks has no text, even when the other set has one.
+std::string GetDialogCaption(int dialogId);
+std::string GetDialogText(int dialogId, int controlId);
 
 // The IMessageSource over the active set, to install with SetMessageSource().
 const IMessageSource& ActiveMessageSource();

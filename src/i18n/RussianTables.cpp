@@ -182,10 +182,10 @@ const DlMenu kMenus[] = {
 const DlControl kAboutControls[] = {
     {kIdcStatic, DL_ICON, "128", 7, 7, 21, 20, DL_STYLE_NONE},
     {kIdcAboutVersion, DL_LABEL, "Dayledger Version 1.0", 40, 10, 119, 8, DL_STYLE_NONE},
-    {kIdcStatic, DL_LABEL, "Copyright (C) 2026 Ambermoor", 40, 24, 119, 8, DL_STYLE_NONE},
+    {kIdcAboutCopyright, DL_LABEL, "Copyright (C) 2026 Ambermoor", 40, 24, 119, 8, DL_STYLE_NONE},
     {kIdOk, DL_DEFAULT_BUTTON, "OK", 178, 7, 50, 14, DL_STYLE_NONE},
-    {kIdcStatic, DL_LABEL, "Программа установки текущей версии лежит\nв общей папке установки на сервере.", 40, 36, 188, 16, DL_STYLE_NONE},
-    {kIdcStatic, DL_LABEL, "Отчеты по умолчанию сохраняются\nв сетевую папку отчетов отдела.", 40, 54, 188, 16, DL_STYLE_NONE},
+    {kIdcAboutInstallerNote, DL_LABEL, "Программа установки текущей версии лежит\nв общей папке установки на сервере.", 40, 36, 188, 16, DL_STYLE_NONE},
+    {kIdcAboutReportsNote, DL_LABEL, "Отчеты по умолчанию сохраняются\nв сетевую папку отчетов отдела.", 40, 54, 188, 16, DL_STYLE_NONE},
 };
 
 const DlControl kMainControls[] = {
@@ -238,22 +238,22 @@ const DlControl kTaskListControls[] = {
 };
 
 const DlControl kChangeTaskControls[] = {
-    {kIdcStatic, DL_LABEL, "Начало:", 7, 9, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskStart1Label, DL_LABEL, "Начало:", 7, 9, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskStart1, DL_DATE_TIME_PICKER, "", 98, 7, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
     {kIdcChangeTaskPrevStartLabel, DL_LABEL, "Начало предыдущей задачи:", 152, 9, 120, 8, DL_STYLE_NONE},
     {kIdcChangeTaskPrevStart, DL_EDIT, "", 275, 7, 40, 12, DL_STYLE_READONLY},
-    {kIdcStatic, DL_LABEL, "Задача 1:", 7, 25, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskTask1Label, DL_LABEL, "Задача 1:", 7, 25, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskTask1, DL_COMBO_BOX, "", 98, 23, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcStatic, DL_LABEL, "Комментарии:", 7, 41, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskComments1Label, DL_LABEL, "Комментарии:", 7, 41, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskComments1, DL_EDIT, "", 98, 39, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcStatic, DL_LABEL, "Окончание/\nНачало следующей:", 7, 78, 88, 16, DL_STYLE_NONE},
+    {kIdcChangeTaskStart2Label, DL_LABEL, "Окончание/\nНачало следующей:", 7, 78, 88, 16, DL_STYLE_NONE},
     {kIdcChangeTaskStart2, DL_DATE_TIME_PICKER, "", 98, 78, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
     // Two lines: the Russian label is wider than the English one.
     {kIdcChangeTaskEndOfWorkLabel, DL_LABEL, "Текущее время окончания работы:", 152, 76, 120, 16, DL_STYLE_NONE},
     {kIdcChangeTaskEndOfWork, DL_EDIT, "", 275, 78, 40, 12, DL_STYLE_READONLY},
-    {kIdcStatic, DL_LABEL, "Задача 2:", 7, 98, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskTask2Label, DL_LABEL, "Задача 2:", 7, 98, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskTask2, DL_COMBO_BOX, "", 98, 96, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcStatic, DL_LABEL, "Комментарии:", 7, 114, 88, 8, DL_STYLE_NONE},
+    {kIdcChangeTaskComments2Label, DL_LABEL, "Комментарии:", 7, 114, 88, 8, DL_STYLE_NONE},
     {kIdcChangeTaskComments2, DL_EDIT, "", 98, 112, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
     {kIdcChangeTaskTasks, DL_BUTTON, "Задачи...", 7, 162, 50, 14, DL_STYLE_NONE},
     {kIdOk, DL_DEFAULT_BUTTON, "OK", 265, 162, 50, 14, DL_STYLE_NONE},
@@ -261,7 +261,7 @@ const DlControl kChangeTaskControls[] = {
 
 const DlControl kTaskNameControls[] = {
     // The Russian label needs more room than the English one; the edit gives it.
-    {kIdcStatic, DL_LABEL, "Название задачи:", 7, 9, 80, 8, DL_STYLE_NONE},
+    {kIdcNameTitleLabel, DL_LABEL, "Название задачи:", 7, 9, 80, 8, DL_STYLE_NONE},
     {kIdcNameTitle, DL_EDIT, "", 90, 7, 140, 12, DL_STYLE_NONE},
     {kIdcNameSelectCurrent, DL_CHECK_BOX, "Выбрать текущей", 7, 25, 115, 10, DL_STYLE_NONE},
     {kIdOk, DL_DEFAULT_BUTTON, "OK", 126, 37, 50, 14, DL_STYLE_NONE},
@@ -295,14 +295,14 @@ const DlControl kReportControls[] = {
 };
 
 const DlControl kOptionsControls[] = {
-    {kIdcStatic, DL_GROUP_BOX, "Напоминание о сохранении недельного отчета", 7, 7, 190, 90, DL_STYLE_NONE},
+    {kIdcOptionsReminderGroup, DL_GROUP_BOX, "Напоминание о сохранении недельного отчета", 7, 7, 190, 90, DL_STYLE_NONE},
     {kIdcOptionsNoReminder, DL_RADIO_BUTTON, "Не напоминать", 14, 18, 180, 10, DL_STYLE_GROUP_START},
     {kIdcOptionsRemindDaily, DL_RADIO_BUTTON, "Напоминать один раз в день (по умолчанию)", 14, 29, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindHourly, DL_RADIO_BUTTON, "Напоминать каждый час", 14, 40, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindHalfHourly, DL_RADIO_BUTTON, "Напоминать каждые полчаса", 14, 51, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindOnLaunch, DL_CHECK_BOX, "Напоминать сразу после запуска", 14, 64, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsRemindOnMonday, DL_CHECK_BOX, "Напоминать каждый понедельник\nи 1-го числа каждого месяца", 14, 75, 180, 16, DL_STYLE_NONE},
-    {kIdcStatic, DL_GROUP_BOX, "Сохранение списка работ за текущий день", 7, 101, 190, 54, DL_STYLE_NONE},
+    {kIdcOptionsSaveGroup, DL_GROUP_BOX, "Сохранение списка работ за текущий день", 7, 101, 190, 54, DL_STYLE_NONE},
     {kIdcOptionsSaveEveryMinute, DL_RADIO_BUTTON, "Раз в минуту (по умолчанию)", 14, 112, 180, 10, DL_STYLE_GROUP_START},
     {kIdcOptionsSaveEvery10Minutes, DL_RADIO_BUTTON, "Раз в 10 минут", 14, 123, 180, 10, DL_STYLE_NONE},
     {kIdcOptionsSaveEveryHour, DL_RADIO_BUTTON, "Раз в час", 14, 134, 180, 10, DL_STYLE_NONE},

@@ -5,7 +5,8 @@
 #include <string>
 
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
-enum class MessageIcon { Information, Question, Exclamation, Error };
+// None is a plain box: the text and its buttons only.
+enum class MessageIcon { None, Information, Question, Exclamation, Error };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 class IMessageBoxes {

@@ -85,12 +85,12 @@ ReportOutcome RunReportCommand(const ReportContext& context, const ReportDialogO
     }
     SaveReportTime(flushEachWrite);
     outcome.reportSaved = true;
-    boxes.Show(FormatText(LoadMessage(kMsgReportSaved).c_str(), mainPath.c_str()), MessageIcon::Information);
+    boxes.Show(FormatText(LoadMessage(kMsgReportSaved).c_str(), mainPath.c_str()), MessageIcon::None);
 
     const std::string summaryText = GetSummaryFileText(result->summary, material.groups);
     material.groups.clear();
     if (!WriteWithMessage(GetSummaryReportPath(result->folder, result->fileName), summaryText,
-                          MessageIcon::Information, boxes)) {
+                          MessageIcon::None, boxes)) {
         return outcome;
     }
     SaveReportTime(flushEachWrite);

@@ -15,7 +15,7 @@ bool BeginsWithIgnoringCase(const std::string& text, const std::string& prefix) 
 }
 
 void ShowPlain(IMessageBoxes& boxes, int messageId) {
-    boxes.Show(LoadMessage(messageId), MessageIcon::Information);
+    boxes.Show(LoadMessage(messageId), MessageIcon::None);
 }
 
 // Without a source every day of the period reads as empty.

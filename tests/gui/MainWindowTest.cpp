@@ -406,7 +406,9 @@ TEST_F(MainWindowTest, PlacementAndMaximisedSurviveTheFullSaveAndTheNextStart) {
             if (c.rect.right - c.rect.left >= window.minimumWidth()) {
                 EXPECT_EQ(rect, c.rect);
             } else {
-                EXPECT_EQ(rect.right - rect.left, window.minimumWidth());
+                // The stored rectangle is the frame's: the narrowest window and its borders.
+                const int borders = window.frameGeometry().width() - window.width();
+                EXPECT_EQ(rect.right - rect.left, window.minimumWidth() + borders);
                 EXPECT_EQ(rect.bottom, c.rect.bottom);
             }
             EXPECT_EQ(saved.minimize, c.minimize);

@@ -22,6 +22,8 @@ struct BoxCase {
 };
 
 const BoxCase kBoxCases[] = {
+    {"OkPlain", MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok,
+     QMessageBox::NoIcon},
     {"OkInformation", MessageButtons::Ok, MessageIcon::Information, QMessageBox::Ok, QMessageBox::Ok,
      QMessageBox::Ok, QMessageBox::Information},
     {"YesNoQuestion", MessageButtons::YesNo, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,

@@ -245,7 +245,8 @@ TEST_F(TaskListDialogTest, OpensAtTheRememberedRectangleAndHandsItBackOnOk) {
     EXPECT_EQ(dialog.ReadRect(), request.rect);
     // Laid out for the restored size.
     EXPECT_EQ(dialog.Control(kIdcListTasks)->geometry(),
-              templateList.adjusted(0, 0, 600 - fresh.width(), 400 - fresh.height()));
+              templateList.adjusted(0, 0, 600 - fresh.frameGeometry().width(), 400 - fresh.frameGeometry().height()))
+        << "the remembered rectangle is the frame's";
     dialog.resize(dialog.width() + 10, dialog.height() + 10);
     Click(dialog, kIdOk);
     ASSERT_TRUE(dialog.Result());

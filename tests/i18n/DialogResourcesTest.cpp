@@ -134,16 +134,17 @@ TEST(DialogTemplates, BothLanguagesUseTheSameControlsInTheSameOrder) {
         const DlDialog& english = en.dialogs[d];
         const DlDialog* russian = FindDialogIn(&ru, english.id);
         ASSERT_NE(russian, nullptr) << english.id;
-        const auto shape = [](const DlDialog& dialog, bool numberedOnly) {
+        const auto shape = [](const DlDialog& dialog, bool aboutBox) {
             std::vector<std::pair<int, int>> result;
             for (int i = 0; i < dialog.controlCount; ++i) {
-                if (!numberedOnly || dialog.controls[i].id != kIdcStatic) {
+                const int id = dialog.controls[i].id;
+                if (!aboutBox || (id != kIdcAboutInstallerNote && id != kIdcAboutReportsNote)) {
                     result.emplace_back(dialog.controls[i].id, dialog.controls[i].kind);
                 }
             }
             return result;
         };
-        // Only the Russian about box carries two more (unnumbered) labels.
+        // Only the Russian about box carries two more labels.
         const bool about = english.id == kAboutDialogId;
         EXPECT_EQ(shape(english, about), shape(*russian, about)) << english.id;
         if (about) {
@@ -269,8 +270,8 @@ TEST(DialogTemplates, LabelTextsWithSpecialCharacters) {
         int index; // for unnumbered controls: position in the template
         const char* text;
     } cases[] = {
-        {"en", kChangeTaskDialogId, kIdcStatic, 8, "Ending/\nBeginning of next task:"},
-        {"ru", kChangeTaskDialogId, kIdcStatic, 8, "Окончание/\nНачало следующей:"},
+        {"en", kChangeTaskDialogId, kIdcChangeTaskStart2Label, -1, "Ending/\nBeginning of next task:"},
+        {"ru", kChangeTaskDialogId, kIdcChangeTaskStart2Label, -1, "Окончание/\nНачало следующей:"},
         {"en", kChangeTaskDialogId, kIdcChangeTaskTasks, -1, "&Tasks..."},
         {"ru", kChangeTaskDialogId, kIdcChangeTaskTasks, -1, "Задачи..."},
         {"en", kReportDialogId, kIdcReportWeekLabel, -1, "&Week: "},

@@ -96,7 +96,7 @@ TEST_F(ReportCommandTest, AcceptedReportWritesBothFilesStoresTheDateAndDisarms) 
     EXPECT_EQ(m_boxes.ShownBoxes()[0].text,
               "Report successfully saved to text file in CSV-format:\n" + m_folder + "/" + kFileName +
                   "\n\nThis file can be opened in Microsoft Excel for further processing.");
-    EXPECT_EQ(m_boxes.ShownBoxes()[0].icon, MessageIcon::Information);
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].icon, MessageIcon::None) << "a plain box";
     const ReportTime stored = StoredReportTime();
     EXPECT_EQ(std::vector<int>({stored.year, stored.month, stored.day}), std::vector<int>({2010, 3, 12}));
 
@@ -151,7 +151,7 @@ TEST_F(ReportCommandTest, FailedSummaryFileIsToldPlainlyAfterTheMainFile) {
     ASSERT_EQ(m_boxes.ShownBoxes().size(), 2u);
     EXPECT_EQ(m_boxes.ShownBoxes()[0].text.substr(0, 25), "Report successfully saved");
     EXPECT_EQ(m_boxes.ShownBoxes()[1].text, "Couldn't create report file\n" + m_folder + "/_" + kFileName);
-    EXPECT_EQ(m_boxes.ShownBoxes()[1].icon, MessageIcon::Information);
+    EXPECT_EQ(m_boxes.ShownBoxes()[1].icon, MessageIcon::None) << "a plain box";
     EXPECT_TRUE(KeyExists("ReportTime"));
     EXPECT_TRUE(outcome.reportSaved);
     EXPECT_FALSE(outcome.disarmReminder);

@@ -171,6 +171,7 @@ TEST_F(ReportDialogRulesTest, AddPutsEachTaskOnANewLine) {
     EXPECT_EQ(rules.Plans(), "typed");
     EXPECT_EQ(ShownTexts(),
               std::vector<std::string>{"There is no need to add predefined tasks to next week plans."});
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].icon, MessageIcon::None) << "a plain box";
 }
 
 TEST_F(ReportDialogRulesTest, AFutureDateGoesBackToNow) {
@@ -185,6 +186,7 @@ TEST_F(ReportDialogRulesTest, AFutureDateGoesBackToNow) {
 
     rules.OnPickerClosed(At(2010, 3, 13, 10, 0), m_boxes);
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Selected day is in the future."});
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].icon, MessageIcon::None) << "a plain box";
     EXPECT_EQ(rules.PickerDate(), Now());
     EXPECT_EQ(GetSortableDateText(rules.Period().end), "2010.03.12");
     EXPECT_EQ(rules.WeekTexts()[3], "Other (from 08.03.2010 to 12.03.2010)");
@@ -237,7 +239,8 @@ TEST_F(ReportDialogRulesTest, RefusedOkFocusesTheControlBeforeItsMessage) {
         rules.OnOk(kRect, c.typedName, "", m_boxes,
                    [&](int controlId) { focused.emplace_back(controlId, m_boxes.ShownBoxes().size()); });
         EXPECT_EQ(focused, (std::vector<std::pair<int, size_t>>{{c.focused, 0u}})) << c.name;
-        EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << c.name;
+        ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(m_boxes.ShownBoxes()[0].icon, MessageIcon::None) << c.name << ": a plain box";
     }
 }
 

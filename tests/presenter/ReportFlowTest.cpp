@@ -247,7 +247,7 @@ TEST_F(ReportFlowTest, AMainFileSavedEarlierInTheRunLetsTheReminderYesDisarm) {
     m_state->OnReport();
     ASSERT_EQ(m_boxes.ShownBoxes().size(), 2u);
     EXPECT_EQ(m_boxes.ShownBoxes()[1].text.rfind("Couldn't ", 0), 0u) << m_boxes.ShownBoxes()[1].text;
-    EXPECT_EQ(m_boxes.ShownBoxes()[1].icon, MessageIcon::Information);
+    EXPECT_EQ(m_boxes.ShownBoxes()[1].icon, MessageIcon::None);
     EXPECT_TRUE(Exists(MainFile()));
     EXPECT_EQ(StoredReportDay(), 12);
     EXPECT_TRUE(m_state->Monitors().IsReportArmed());
@@ -310,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ReportReminderYes,
     ::testing::Values(
         ReminderCase{"Saved", true, true, false, "Report successfully saved to text file in CSV-format:\n",
-                     MessageIcon::Information, 12},
-        ReminderCase{"Cancelled", false, true, true, nullptr, MessageIcon::Information, kEarlierReportDay},
+                     MessageIcon::None, 12},
+        ReminderCase{"Cancelled", false, true, true, nullptr, MessageIcon::None, kEarlierReportDay},
         ReminderCase{"FolderGone", true, false, true, "Couldn't create report file\n", MessageIcon::Error,
                      kEarlierReportDay}),
     [](const ::testing::TestParamInfo<ReminderCase>& info) { return std::string(info.param.name); });

@@ -1,0 +1,156 @@
+#include "gui/ProgramDialog.h"
+
+#include "gui/ToolTips.h"
+#include "gui/WindowRect.h"
+#include "i18n/ControlIds.h"
+#include "i18n/Resources.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const char kControlIdProperty[] = "dayledgerControlId";
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+int ControlId(const QWidget* widget) {
+    if (widget == nullptr) {
+        return -1;
+    }
+    const QVariant value = widget->property(kControlIdProperty);
+    return value.isValid() ? value.toInt() : -1;
+}
+
+void SetControlId(QWidget* widget, int id) {
+    widget->setProperty(kControlIdProperty, id);
+}
+
+ProgramDialog::ProgramDialog(int dialogId, QWidget* parent) : QDialog(parent), m_dialogId(dialogId) {
+    setWindowTitle(ToQString(GetDialogCaption(dialogId)));
+}
+
+ProgramDialog::~ProgramDialog() = default;
+
+QString ProgramDialog::Text(int id) const {
+    return ToQString(GetDialogText(m_dialogId, id));
+}
+
+QWidget* ProgramDialog::Control(int id) const {
+    const auto found = m_controls.find(id);
+    return found != m_controls.end() ? found->second.data() : nullptr;
+}
+
+void ProgramDialog::KeepControl(int id, QWidget* control) {
+    SetControlId(control, id);
+    m_controls[id] = control;
+}
+
+QLabel* ProgramDialog::MakeLabel(int id, QWidget* buddy) {
+    auto* label = Keep(id, new QLabel(Text(id), this));
+    if (buddy != nullptr) {
+        label->setBuddy(buddy);
+    }
+    return label;
+}
+
+QPushButton* ProgramDialog::MakeButton(int id) {
+    auto* button = Keep(id, new QPushButton(Text(id), this));
+    // Enter belongs to the default button alone.
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* ProgramDialog::MakeCheckBox(int id) {
+    return Keep(id, new QCheckBox(Text(id), this));
+}
+
+QGroupBox* ProgramDialog::MakeGroupBox(int id) {
+    return Keep(id, new QGroupBox(Text(id), this));
+}
+
+QLineEdit* ProgramDialog::MakeReadOnlyField(int id) {
+    auto* field = Keep(id, new QLineEdit(this));
+    field->setReadOnly(true);
+    return field;
+}
+
+QButtonGroup* ProgramDialog::MakeRadioGroup(std::initializer_list<int> ids) {
+    auto* group = new QButtonGroup(this);
+    for (int id : ids) {
+        group->addButton(Keep(id, new QRadioButton(Text(id), this)));
+    }
+    if (ids.size() > 0) {
+        m_radioGroups[*ids.begin()] = group;
+    }
+    return group;
+}
+
+QDialogButtonBox* ProgramDialog::MakeButtonBox(bool withCancel) {
+    auto* box = new QDialogButtonBox(this);
+    QPushButton* ok = Keep(kIdOk, box->addButton(Text(kIdOk), QDialogButtonBox::AcceptRole));
+    ok->setDefault(true);
+    if (withCancel) {
+        Keep(kIdCancel, box->addButton(Text(kIdCancel), QDialogButtonBox::RejectRole));
+    }
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return box;
+}
+
+void ProgramDialog::AddToolTips(std::span<const ControlTip> tips) const {
+    const ToolTips tooltips;
+    for (const ControlTip& tip : tips) {
+        tooltips.Add(Control(tip.controlId), GetMessageText(tip.messageId));
+    }
+}
+
+StoredRect ProgramDialog::ReadRect() const {
+    return ReadWindowRect(*this);
+}
+
+bool ProgramDialog::RestoreRect(const StoredRect& rect) {
+    return RestoreWindowRect(*this, rect);
+}
+
+void ProgramDialog::SetRadioPosition(int firstId, int32_t position) {
+    const auto found = m_radioGroups.find(firstId);
+    QButtonGroup* group = found != m_radioGroups.end() ? found->second.data() : nullptr;
+    if (group == nullptr) {
+        return;
+    }
+    // An exclusive group keeps one button on; all off must be possible.
+    const bool exclusive = group->exclusive();
+    group->setExclusive(false);
+    const QList<QAbstractButton*> buttons = group->buttons();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setChecked(i == position);
+    }
+    group->setExclusive(exclusive);
+}
+
+int32_t ProgramDialog::RadioPosition(int firstId, int32_t unchanged) const {
+    const auto found = m_radioGroups.find(firstId);
+    const QButtonGroup* group = found != m_radioGroups.end() ? found->second.data() : nullptr;
+    if (group == nullptr) {
+        return unchanged;
+    }
+    const QList<QAbstractButton*> buttons = group->buttons();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->isChecked()) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return unchanged;
+}
