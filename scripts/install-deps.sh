@@ -66,16 +66,18 @@ need dbus-daemon dbus-daemon
 # with its xauth, the tray host, xdotool for input and window lookup, xwininfo
 # (x11-utils), dbus-launch for the accessibility bus, pgrep (procps),
 # libfaketime for the midnight and report runs, import (imagemagick) for
-# run.sh's screenshot.
+# run.sh's screenshot, a window manager that draws frames (openbox) for the
+# remembered window rectangles, xprop (x11-utils) to read the frames.
 need xvfb xvfb-run Xvfb
 need xauth xauth
 need trayer trayer
 need xdotool xdotool
-need x11-utils xwininfo
+need x11-utils xwininfo xprop
 need dbus-x11 dbus-launch
 need procps pgrep
 need faketime faketime '/usr/lib/*/faketime/libfaketime.so.1'
 need imagemagick import
+need openbox openbox
 # The menus' and controls' texts read as a screen reader does (tests/e2e/*.py).
 need at-spi2-core /usr/libexec/at-spi-bus-launcher
 need python3-gi /usr/lib/python3/dist-packages/gi/__init__.py

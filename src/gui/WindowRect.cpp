@@ -46,7 +46,7 @@ public:
     void Place(const QRect& frame) {
         m_frame = frame;
         m_margins = FrameMargins(m_window);
-        m_window.setGeometry(frame.marginsRemoved(m_margins));
+        Apply(frame, m_margins);
     }
 
 protected:
@@ -63,7 +63,7 @@ protected:
                 const QRect frame = m_frame;
                 m_frame = QRect();
                 m_margins = margins;
-                m_window.setGeometry(frame.marginsRemoved(margins));
+                Apply(frame, margins);
             }
             break;
         }
@@ -77,6 +77,13 @@ protected:
     }
 
 private:
+    // The size first, then the place: a window moved after it was sized is
+    // placed by its frame's corner, not by its client area's.
+    void Apply(const QRect& frame, const QMargins& margins) {
+        m_window.resize(frame.marginsRemoved(margins).size());
+        m_window.move(frame.topLeft());
+    }
+
     QWidget& m_window;
     QRect m_frame;
     QMargins m_margins;
