@@ -6,6 +6,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -14,27 +17,48 @@ constexpr int kCheckBoxIds[] = {kIdcOptionsRemindOnLaunch, kIdcOptionsRemindOnMo
 
 } // namespace
 
-OptionsDialog::OptionsDialog(const OptionsValues& values, QWidget* parent, const DlDialog* dialog)
-    : ResourceDialog(parent), m_rules(values) {
+OptionsDialog::OptionsDialog(const OptionsValues& values, QWidget* parent)
+    : ProgramDialog(kOptionsDialogId, parent), m_rules(values) {
     setWindowIcon(LoadWindowIcon(kMainIconId, kIdiSmallIcon));
-    if (!BuildFromTemplate(dialog != nullptr ? dialog : FindDialog(kOptionsDialogId),
-                           DialogBuilder::Sizing::Fixed)) {
-        return;
-    }
-    FitButtonTexts();
+    BuildControls();
     WriteControls();
     AddToolTips(m_rules.Tooltips());
     ApplyEnables();
 
-    for (int firstId : {OptionsRules::kRemindButtonIds.front(), OptionsRules::kSaveButtonIds.front()}) {
-        if (QButtonGroup* group = Template()->RadioGroup(firstId)) {
-            connect(group, &QButtonGroup::buttonClicked, this, &OptionsDialog::OnControlsChanged);
-        }
-    }
     for (int id : kCheckBoxIds) {
-        if (auto* box = FindControl<QCheckBox>(id)) {
-            connect(box, &QCheckBox::clicked, this, &OptionsDialog::OnControlsChanged);
-        }
+        connect(FindControl<QCheckBox>(id), &QCheckBox::clicked, this, &OptionsDialog::OnControlsChanged);
+    }
+}
+
+void OptionsDialog::BuildControls() {
+    // Made in the order the focus moves through them.
+    QGroupBox* reminderGroup = MakeGroupBox(kIdcOptionsReminderGroup);
+    QButtonGroup* reminders = MakeRadioGroup({kIdcOptionsNoReminder, kIdcOptionsRemindDaily,
+                                              kIdcOptionsRemindHourly, kIdcOptionsRemindHalfHourly});
+    auto* reminderColumn = new QVBoxLayout(reminderGroup);
+    for (QAbstractButton* button : reminders->buttons()) {
+        reminderColumn->addWidget(button);
+    }
+    reminderColumn->addWidget(MakeCheckBox(kIdcOptionsRemindOnLaunch));
+    reminderColumn->addWidget(MakeCheckBox(kIdcOptionsRemindOnMonday));
+
+    QGroupBox* saveGroup = MakeGroupBox(kIdcOptionsSaveGroup);
+    QButtonGroup* saves =
+        MakeRadioGroup({kIdcOptionsSaveEveryMinute, kIdcOptionsSaveEvery10Minutes, kIdcOptionsSaveEveryHour});
+    auto* saveColumn = new QVBoxLayout(saveGroup);
+    for (QAbstractButton* button : saves->buttons()) {
+        saveColumn->addWidget(button);
+    }
+    saveColumn->addWidget(MakeCheckBox(kIdcOptionsFlush));
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(reminderGroup);
+    column->addWidget(saveGroup);
+    column->addWidget(MakeButtonBox(true));
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QButtonGroup* group : {reminders, saves}) {
+        connect(group, &QButtonGroup::buttonClicked, this, &OptionsDialog::OnControlsChanged);
     }
 }
 
@@ -85,10 +109,10 @@ void OptionsDialog::OnControlsChanged() {
 
 void OptionsDialog::accept() {
     m_rules.OnOk(ReadControls());
-    ResourceDialog::accept();
+    ProgramDialog::accept();
 }
 
 void OptionsDialog::reject() {
     m_rules.OnCancel();
-    ResourceDialog::reject();
+    ProgramDialog::reject();
 }

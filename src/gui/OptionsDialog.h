@@ -2,16 +2,14 @@
 // The program's options: two radio groups exchanged by
 // position and three check boxes, moved to and from OptionsRules.
 
-#include "gui/ResourceDialog.h"
+#include "gui/ProgramDialog.h"
 #include "presenter/OptionsRules.h"
 
 #include <optional>
 
-class OptionsDialog : public ResourceDialog {
+class OptionsDialog : public ProgramDialog {
 public:
-    // `dialog` defaults to the options dialog's resource in the active language.
-    explicit OptionsDialog(const OptionsValues& values, QWidget* parent = nullptr,
-                           const DlDialog* dialog = nullptr);
+    explicit OptionsDialog(const OptionsValues& values, QWidget* parent = nullptr);
 
     const OptionsRules& Rules() const { return m_rules; }
     // Set only when OK was pressed.
@@ -21,6 +19,7 @@ public:
     void reject() override;
 
 private:
+    void BuildControls();
     OptionsControls ReadControls() const;
     void WriteControls();
     void ApplyEnables();

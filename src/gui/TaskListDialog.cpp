@@ -9,30 +9,23 @@
 #include "i18n/Resources.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
-// The starting minimum the layout holds until the controls are recorded.
-constexpr int kMinimumWidth = 290;
-constexpr int kMinimumHeight = 236;
-
-constexpr ControlAnchors kAnchors[] = {
-    {kIdcListTasksLabel, 3, 3},
-    {kIdcListAdd, 5, 3},
-    {kIdcListRename, 5, 3},
-    {kIdcListRemove, 5, 3},
-    {kIdcListTasks, 6, 6},
-    {kIdcListCommentsLabel, 3, 5},
-    {kIdcListOutOfWorkplace, 5, 5},
-    {kIdcListComments, 6, 5},
-    {kIdcListSelectCurrent, 3, 5},
-    {kIdOk, 5, 5},
-    {kIdCancel, 5, 5},
-    {kIdcSizeGrip, 5, 5},
-};
+// Lines of the default comments the edit shows without scrolling. The edit
+// keeps its height when the window grows; the list takes the height.
+constexpr int kCommentLines = 3;
 
 constexpr ControlTip kTips[] = {
     {kIdcListAdd, 2060},
@@ -48,14 +41,10 @@ constexpr ControlTip kTips[] = {
 } // namespace
 
 TaskListDialog::TaskListDialog(const TaskListRequest& request, IMessageBoxes& boxes,
-                               ITaskNameDialog& nameDialog, QWidget* parent, const DlDialog* dialog)
-    : ResourceDialog(parent), m_rules(request, boxes, nameDialog) {
-    setWindowIcon(LoadProgramIcon(kSmallIconId));
-    if (!BuildFromTemplate(dialog != nullptr ? dialog : FindDialog(kTaskListDialogId),
-                           DialogBuilder::Sizing::Resizable)) {
-        return;
-    }
-    SetUpLayout(QSize(kMinimumWidth, kMinimumHeight), kAnchors);
+                               ITaskNameDialog& nameDialog, QWidget* parent)
+    : ProgramDialog(kTaskListDialogId, parent), m_rules(request, boxes, nameDialog) {
+    setWindowIcon(LoadWindowIcon(kMainIconId, kIdiSmallIcon));
+    BuildControls();
     if (const std::optional<StoredRect> rect = m_rules.InitialRect()) {
         RestoreRect(*rect);
     }
@@ -63,26 +52,75 @@ TaskListDialog::TaskListDialog(const TaskListRequest& request, IMessageBoxes& bo
     const ControlTip listTip[] = {{kIdcListTasks, m_rules.ListTooltipId()}};
     AddToolTips(listTip);
 
-    if (auto* list = FindControl<QListWidget>(kIdcListTasks)) {
-        connect(list, &QListWidget::currentRowChanged, this,
-                [this](int row) { Handle([this, row] { m_rules.OnSelectionChanged(row); }); });
-    }
-    if (auto* outOfWorkplace = FindControl<QCheckBox>(kIdcListOutOfWorkplace)) {
-        connect(outOfWorkplace, &QCheckBox::clicked, this,
-                [this](bool on) { Handle([this, on] { m_rules.OnOutOfWorkplaceClicked(on); }); });
-    }
+    connect(FindControl<QListWidget>(kIdcListTasks), &QListWidget::currentRowChanged, this,
+            [this](int row) { Handle([this, row] { m_rules.OnSelectionChanged(row); }); });
+    connect(FindControl<QCheckBox>(kIdcListOutOfWorkplace), &QCheckBox::clicked, this,
+            [this](bool on) { Handle([this, on] { m_rules.OnOutOfWorkplaceClicked(on); }); });
     const std::pair<int, void (TaskListRules::*)()> buttons[] = {
         {kIdcListAdd, &TaskListRules::OnAdd},
         {kIdcListRename, &TaskListRules::OnRename},
         {kIdcListRemove, &TaskListRules::OnRemove},
     };
     for (const auto& [id, handler] : buttons) {
-        if (auto* button = FindControl<QPushButton>(id)) {
-            connect(button, &QPushButton::clicked, this,
-                    [this, handler] { Handle([this, handler] { (m_rules.*handler)(); }); });
-        }
+        connect(FindControl<QPushButton>(id), &QPushButton::clicked, this,
+                [this, handler] { Handle([this, handler] { (m_rules.*handler)(); }); });
     }
     WriteControls();
+}
+
+void TaskListDialog::BuildControls() {
+    // Made in the order the focus moves through them.
+    QLabel* tasksLabel = MakeLabel(kIdcListTasksLabel);
+    QPushButton* add = MakeButton(kIdcListAdd);
+    QPushButton* rename = MakeButton(kIdcListRename);
+    QPushButton* remove = MakeButton(kIdcListRemove);
+    auto* list = Keep(kIdcListTasks, new QListWidget(this));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    tasksLabel->setBuddy(list);
+    QLabel* commentsLabel = MakeLabel(kIdcListCommentsLabel);
+    QCheckBox* outOfWorkplace = MakeCheckBox(kIdcListOutOfWorkplace);
+    auto* comments = Keep(kIdcListComments, new QPlainTextEdit(this));
+    comments->setTabChangesFocus(true);
+    comments->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int margin = static_cast<int>(std::ceil(comments->document()->documentMargin()));
+    comments->setFixedHeight(kCommentLines * comments->fontMetrics().lineSpacing() +
+                             2 * (comments->frameWidth() + margin));
+    commentsLabel->setBuddy(comments);
+    QCheckBox* selectCurrent = MakeCheckBox(kIdcListSelectCurrent);
+    QDialogButtonBox* buttonBox = MakeButtonBox(true);
+
+    // The buttons beside the list share one width and stay at the right.
+    auto* listButtons = new QVBoxLayout;
+    listButtons->addWidget(add);
+    listButtons->addWidget(rename);
+    listButtons->addWidget(remove);
+    listButtons->addStretch();
+
+    auto* commentsRow = new QHBoxLayout;
+    commentsRow->addWidget(commentsLabel);
+    commentsRow->addStretch();
+    commentsRow->addWidget(outOfWorkplace);
+
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(selectCurrent);
+    bottomRow->addStretch();
+    bottomRow->addWidget(buttonBox);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(tasksLabel, 0, 0, Qt::AlignLeft);
+    grid->addWidget(list, 1, 0);
+    grid->addLayout(listButtons, 1, 1);
+    grid->addLayout(commentsRow, 2, 0, 1, 2);
+    grid->addWidget(comments, 3, 0, 1, 2);
+    grid->addLayout(bottomRow, 4, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(1, 1);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+    setSizeGripEnabled(true);
+
+    // The button box may put Cancel first; the focus still goes OK, Cancel.
+    setTabOrder(selectCurrent, Control(kIdOk));
+    setTabOrder(Control(kIdOk), Control(kIdCancel));
 }
 
 template <class Handler> void TaskListDialog::Handle(Handler handler) {

@@ -3,16 +3,15 @@
 // and type of the task selected, Add, Rename and Remove. Resizable; its rules
 // keep the working copy, and OK hands the edited list back.
 
-#include "gui/ResourceDialog.h"
+#include "gui/ProgramDialog.h"
 #include "presenter/TaskListRules.h"
 
 #include <optional>
 
-class TaskListDialog : public ResourceDialog {
+class TaskListDialog : public ProgramDialog {
 public:
-    // `dialog` defaults to the task list editor's resource in the active language.
     TaskListDialog(const TaskListRequest& request, IMessageBoxes& boxes, ITaskNameDialog& nameDialog,
-                   QWidget* parent = nullptr, const DlDialog* dialog = nullptr);
+                   QWidget* parent = nullptr);
 
     const TaskListRules& Rules() const { return m_rules; }
     // What OK handed back; nothing before OK or after Cancel.
@@ -21,6 +20,7 @@ public:
     void accept() override;
 
 private:
+    void BuildControls();
     // Every handler reads the controls into the rules, lets them act, and
     // shows what they hold afterwards.
     template <class Handler> void Handle(Handler handler);

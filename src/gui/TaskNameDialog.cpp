@@ -6,9 +6,16 @@
 #include "i18n/Resources.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
+
+// Room for a title of this many average characters before the edit scrolls.
+constexpr int kTitleChars = 40;
 
 constexpr ControlTip kTips[] = {
     {kIdcNameOutOfWorkplace, 2036},
@@ -21,19 +28,43 @@ constexpr ControlTip kTips[] = {
 } // namespace
 
 TaskNameDialog::TaskNameDialog(TaskList& list, const TaskNameRequest& request, IMessageBoxes& boxes,
-                               QWidget* parent, const DlDialog* dialog)
-    : ResourceDialog(parent), m_rules(list, request, boxes) {
+                               QWidget* parent)
+    : ProgramDialog(kTaskNameDialogId, parent), m_rules(list, request, boxes) {
     setWindowIcon(LoadProgramIcon(kSmallIconId));
-    if (!BuildFromTemplate(dialog != nullptr ? dialog : FindDialog(kTaskNameDialogId),
-                           DialogBuilder::Sizing::Fixed)) {
-        return;
-    }
+    // Adding and renaming share the dialog; the caption says which it is.
     setWindowTitle(QString::fromStdString(m_rules.Caption()));
+    BuildControls();
     AddToolTips(kTips);
-    if (QWidget* selectCurrent = Control(kIdcNameSelectCurrent)) {
-        selectCurrent->setVisible(m_rules.IsVisible(kIdcNameSelectCurrent));
-    }
+    Control(kIdcNameSelectCurrent)->setVisible(m_rules.IsVisible(kIdcNameSelectCurrent));
     WriteControls();
+}
+
+void TaskNameDialog::BuildControls() {
+    // Made in the order the focus moves through them.
+    QLabel* titleLabel = MakeLabel(kIdcNameTitleLabel);
+    auto* title = Keep(kIdcNameTitle, new QLineEdit(this));
+    title->setMinimumWidth(kTitleChars * title->fontMetrics().averageCharWidth());
+    titleLabel->setBuddy(title);
+    QCheckBox* selectCurrent = MakeCheckBox(kIdcNameSelectCurrent);
+    QDialogButtonBox* buttonBox = MakeButtonBox(true);
+    QCheckBox* outOfWorkplace = MakeCheckBox(kIdcNameOutOfWorkplace);
+
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(outOfWorkplace);
+    bottomRow->addStretch();
+    bottomRow->addWidget(buttonBox);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(titleLabel, 0, 0);
+    grid->addWidget(title, 0, 1);
+    grid->addWidget(selectCurrent, 1, 0, 1, 2);
+    grid->addLayout(bottomRow, 2, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The button box may put Cancel first; the focus still goes OK, Cancel.
+    setTabOrder(selectCurrent, Control(kIdOk));
+    setTabOrder(Control(kIdOk), Control(kIdCancel));
+    setTabOrder(Control(kIdCancel), outOfWorkplace);
 }
 
 void TaskNameDialog::ReadControls() {

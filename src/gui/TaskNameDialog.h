@@ -2,16 +2,16 @@
 // The task name dialog: a title for a new task or a new title for one, and
 // its out-of-workplace flag. Its rules test the title and change the list.
 
-#include "gui/ResourceDialog.h"
+#include "gui/ProgramDialog.h"
 #include "presenter/TaskNameRules.h"
 
 #include <optional>
 
-class TaskNameDialog : public ResourceDialog {
+class TaskNameDialog : public ProgramDialog {
 public:
-    // `list` is changed on OK; `dialog` defaults to the task name dialog's resource in the active language.
+    // `list` is changed on OK.
     TaskNameDialog(TaskList& list, const TaskNameRequest& request, IMessageBoxes& boxes,
-                   QWidget* parent = nullptr, const DlDialog* dialog = nullptr);
+                   QWidget* parent = nullptr);
 
     const TaskNameRules& Rules() const { return m_rules; }
     // What OK handed back; nothing before OK.
@@ -20,6 +20,7 @@ public:
     void accept() override;
 
 private:
+    void BuildControls();
     void ReadControls();
     void WriteControls();
 

@@ -1,8 +1,9 @@
-// The options dialog on its template: the five values shown by position and
-// check mark in either language, the reminder boxes greyed out but kept under
+// The options dialog: its two groups laid out in either language, the five
+// values shown by position and check mark, the reminder boxes greyed out but kept under
 // "Don't remind at all", OK and Cancel; and QtDialogs running it.
 
 #include "gui/OptionsDialog.h"
+#include "gui/LaidOutDialogChecks.h"
 #include "gui/QtDialogs.h"
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
@@ -13,11 +14,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,31 +39,53 @@ void Click(const OptionsDialog& dialog, int id) {
     dialog.FindControl<QAbstractButton>(id)->click();
 }
 
-TEST(OptionsDialog, BuildsFromItsTemplateInEitherLanguage) {
+// Each radio button and check box in its own group box, with its text whole.
+TEST(OptionsDialog, LaysOutBothGroupsInEitherLanguage) {
+    const int reminderBoxes[] = {kIdcOptionsNoReminder,     kIdcOptionsRemindDaily,
+                                 kIdcOptionsRemindHourly,   kIdcOptionsRemindHalfHourly,
+                                 kIdcOptionsRemindOnLaunch, kIdcOptionsRemindOnMonday};
+    const int saveBoxes[] = {kIdcOptionsSaveEveryMinute, kIdcOptionsSaveEvery10Minutes,
+                             kIdcOptionsSaveEveryHour, kIdcOptionsFlush};
     for (const bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Russian");
         const ScopedLanguage language(english);
-        const DlDialog* resource = FindDialog(kOptionsDialogId);
-        ASSERT_NE(resource, nullptr);
         OptionsDialog dialog(Values(1, 0));
-        ASSERT_NE(dialog.Template(), nullptr);
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(resource->caption));
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(GetDialogCaption(kOptionsDialogId)));
         // Not resizable.
         EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-        for (int i = 0; i < resource->controlCount; ++i) {
-            const DlControl& control = resource->controls[i];
-            if (control.id >= 0) {
-                ASSERT_NE(dialog.Control(control.id), nullptr) << control.id;
-                if (auto* button = dialog.FindControl<QAbstractButton>(control.id)) {
-                    EXPECT_EQ(button->text(), QString::fromUtf8(control.text)) << control.id;
-                    // Whatever font the machine has, no text is cut off.
-                    EXPECT_GE(button->width(), button->sizeHint().width()) << control.id;
-                    EXPECT_LE(button->geometry().right(), dialog.width()) << control.id;
-                }
+        EXPECT_EQ(dialog.size(), dialog.minimumSize());
+
+        const std::pair<int, std::span<const int>> groups[] = {{kIdcOptionsReminderGroup, reminderBoxes},
+                                                               {kIdcOptionsSaveGroup, saveBoxes}};
+        for (const auto& [groupId, ids] : groups) {
+            const auto* group = dialog.FindControl<QGroupBox>(groupId);
+            ASSERT_NE(group, nullptr) << groupId;
+            EXPECT_EQ(group->title(), QString::fromStdString(GetDialogText(kOptionsDialogId, groupId)));
+            EXPECT_GE(group->width(), group->minimumSizeHint().width()) << groupId;
+            for (int id : ids) {
+                const auto* button = dialog.FindControl<QAbstractButton>(id);
+                ASSERT_NE(button, nullptr) << id;
+                EXPECT_EQ(button->parentWidget(), group) << id;
+                EXPECT_EQ(button->text(), QString::fromStdString(GetDialogText(kOptionsDialogId, id))) << id;
+                // Whatever font the machine has, no text is cut off.
+                EXPECT_GE(button->width(), button->sizeHint().width()) << id;
+                EXPECT_GE(button->height(), button->sizeHint().height()) << id;
             }
         }
+        // The Monday box says its two lines as the table breaks them.
+        EXPECT_EQ(
+            dialog.FindControl<QAbstractButton>(kIdcOptionsRemindOnMonday)->text().count(QLatin1Char('\n')),
+            english ? 0 : 1);
         EXPECT_EQ(dialog.FindControl<QPushButton>(kIdCancel)->text(),
                   english ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
+        EXPECT_TRUE(dialog.FindControl<QPushButton>(kIdOk)->isDefault());
+        EXPECT_EQ(TabOrder(dialog),
+                  (std::vector<int>{kIdcOptionsNoReminder, kIdcOptionsRemindDaily, kIdcOptionsRemindHourly,
+                                    kIdcOptionsRemindHalfHourly, kIdcOptionsRemindOnLaunch,
+                                    kIdcOptionsRemindOnMonday, kIdcOptionsSaveEveryMinute,
+                                    kIdcOptionsSaveEvery10Minutes, kIdcOptionsSaveEveryHour, kIdcOptionsFlush,
+                                    kIdOk, kIdCancel}));
         EXPECT_EQ(dialog.Control(kIdcOptionsRemindHourly)->toolTip(),
                   FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipRemindType))));
         EXPECT_EQ(dialog.Control(kIdcOptionsRemindOnMonday)->toolTip(),
@@ -145,12 +173,20 @@ TEST(OptionsDialog, CancelAfterChangingEveryControlHandsNothingBack) {
 TEST(QtDialogs, RunsTheOptionsAndTheEntryEditor) {
     QtDialogs dialogs;
 
+    // The button by its number, whichever kind of dialog holds it.
     auto clickWhenOpen = [](int buttonId, int clicks = 1) {
         QTimer::singleShot(0, [buttonId, clicks] {
-            auto* dialog = dynamic_cast<ResourceDialog*>(QApplication::activeModalWidget());
+            QWidget* dialog = QApplication::activeModalWidget();
             ASSERT_NE(dialog, nullptr);
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* child : dialog->findChildren<QAbstractButton*>()) {
+                if (ControlId(child) == buttonId) {
+                    button = child;
+                }
+            }
+            ASSERT_NE(button, nullptr) << buttonId;
             for (int i = 0; i < clicks; ++i) {
-                dialog->FindControl<QAbstractButton>(buttonId)->click();
+                button->click();
             }
         });
     };

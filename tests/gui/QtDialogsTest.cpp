@@ -31,8 +31,8 @@ TaskList Catalogue() {
     return BuildCatalogue({Task(0, "", "Coding", "Code", kTaskWork, 0)});
 }
 
-void Click(const ResourceDialog& dialog, int id) {
-    dialog.FindControl<QAbstractButton>(id)->click();
+template <class Dialog> void Click(const Dialog& dialog, int id) {
+    dialog.template FindControl<QAbstractButton>(id)->click();
 }
 
 TEST(QtDialogs, TaskListEditorAddsThroughTheTaskNameDialog) {

@@ -1,11 +1,14 @@
-// The task list editor's widgets: built from its resource in both languages,
-// showing what its rules hold, handing the user's clicks and typing to them,
-// its anchors when resized, and OK and Cancel.
+// The task list editor's widgets: laid out in both languages, showing what
+// its rules hold, handing the user's clicks and typing to them, what follows
+// the window when it grows, its icon, and OK and Cancel.
 
 #include "gui/TaskListDialog.h"
 #include "model/MessageIds.h"
 
 #include "gui/DialogTestSupport.h"
+#include "gui/EditEntryDialog.h"
+#include "gui/LaidOutDialogChecks.h"
+#include "gui/ProgramIcons.h"
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
 #include "support/FakeMessageBoxes.h"
@@ -14,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -71,12 +76,15 @@ protected:
     FakeTaskNameDialog m_names;
 };
 
-TEST_F(TaskListDialogTest, BuildsFromItsTemplateAndShowsWhatTheRulesHold) {
+TEST_F(TaskListDialogTest, OpensInEitherLanguageShowingWhatTheRulesHold) {
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Russian");
         const ScopedRunLanguage language(english);
         TaskListDialog dialog(Request(), m_boxes, m_names);
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(FindDialog(kTaskListDialogId)->caption));
+        EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(GetDialogCaption(kTaskListDialogId)));
+        EXPECT_EQ(dialog.FindControl<QLabel>(kIdcListTasksLabel)->buddy(), dialog.Control(kIdcListTasks));
+        EXPECT_EQ(dialog.FindControl<QLabel>(kIdcListCommentsLabel)->buddy(),
+                  dialog.Control(kIdcListComments));
         EXPECT_EQ(Items(dialog), Texts(dialog.Rules().ListItems()));
         EXPECT_EQ(Items(dialog)[kCoding], QStringLiteral("==> Coding"));
         EXPECT_EQ(dialog.FindControl<QListWidget>(kIdcListTasks)->currentRow(), kCoding);
@@ -206,32 +214,82 @@ TEST_F(TaskListDialogTest, AddRenameAndRemoveShowTheirOutcome) {
     EXPECT_EQ(m_names.UnusedScript(), 0u);
 }
 
-TEST_F(TaskListDialogTest, ControlsFollowTheirAnchorsAndTheTemplateSizeIsTheMinimum) {
+// The buttons go with the right edge, the list takes the growth both ways,
+// the comments edit only the width; it goes down with the bottom edge.
+TEST_F(TaskListDialogTest, ControlsFollowAGrowingWindowAndItCannotShrinkPastThem) {
     TaskListDialog dialog(Request(), m_boxes, m_names);
-    const QSize initial = dialog.size();
-    EXPECT_EQ(initial, dialog.Template()->DialogSize());
-    EXPECT_EQ(dialog.minimumSize(), initial);
-    ExpectControlsFollowAGrowth(dialog,
-                                {{kIdcListTasksLabel, 0, 0, 0, 0},
-                                 {kIdcListAdd, 1, 0, 1, 0},
-                                 {kIdcListRename, 1, 0, 1, 0},
-                                 {kIdcListRemove, 1, 0, 1, 0},
-                                 {kIdcListTasks, 0, 0, 1, 1},
-                                 {kIdcListCommentsLabel, 0, 1, 0, 1},
-                                 {kIdcListOutOfWorkplace, 1, 1, 1, 1},
-                                 {kIdcListComments, 0, 1, 1, 1},
-                                 {kIdcListSelectCurrent, 0, 1, 0, 1},
-                                 {kIdOk, 1, 1, 1, 1},
-                                 {kIdCancel, 1, 1, 1, 1}},
-                                120, 70);
+    ExpectLayoutFollowsAGrowth(dialog,
+                               {{kIdcListTasksLabel, 0, 0, 0, 0},
+                                {kIdcListAdd, 1, 0, 1, 0},
+                                {kIdcListRename, 1, 0, 1, 0},
+                                {kIdcListRemove, 1, 0, 1, 0},
+                                {kIdcListTasks, 0, 0, 1, 1},
+                                {kIdcListCommentsLabel, 0, 1, 0, 1},
+                                {kIdcListOutOfWorkplace, 1, 1, 1, 1},
+                                {kIdcListComments, 0, 1, 1, 1},
+                                {kIdcListSelectCurrent, 0, 1, 0, 1},
+                                {kIdOk, 1, 1, 1, 1},
+                                {kIdCancel, 1, 1, 1, 1}},
+                               120, 70);
+
+    dialog.resize(10, 10);
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+    for (int id : {kIdcListTasksLabel, kIdcListAdd, kIdcListRename, kIdcListRemove, kIdcListCommentsLabel,
+                   kIdcListOutOfWorkplace, kIdcListSelectCurrent, kIdOk, kIdCancel}) {
+        const QWidget* control = dialog.Control(id);
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
+    }
+    EXPECT_GT(dialog.Control(kIdcListTasks)->height(), 0);
+}
+
+TEST_F(TaskListDialogTest, TabGoesThroughTheControlsInTheirOrder) {
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        const ScopedRunLanguage language(english);
+        TaskListDialog dialog(Request(), m_boxes, m_names);
+        EXPECT_EQ(TabOrder(dialog), (std::vector<int>{kIdcListAdd, kIdcListRename, kIdcListRemove,
+                                                      kIdcListTasks, kIdcListOutOfWorkplace, kIdcListComments,
+                                                      kIdcListSelectCurrent, kIdOk, kIdCancel}));
+
+        TaskListRequest request = Request(-1);
+        request.hideSelectAsCurrent = true;
+        TaskListDialog bare(request, m_boxes, m_names);
+        EXPECT_EQ(TabOrder(bare),
+                  (std::vector<int>{kIdcListAdd, kIdcListRename, kIdcListRemove, kIdcListTasks,
+                                    kIdcListOutOfWorkplace, kIdcListComments, kIdOk, kIdCancel}));
+    }
+}
+
+// The editor shows the program's large icon where a large one is asked for
+// (task switchers, docks), as the entry editor does, not the small one blown up.
+TEST_F(TaskListDialogTest, CarriesTheLargeProgramIconBesideTheSmallOne) {
+    TaskListDialog dialog(Request(), m_boxes, m_names);
+    const QIcon expected = LoadWindowIcon(kMainIconId, kIdiSmallIcon);
+    const QIcon small = LoadProgramIcon(kSmallIconId);
+    ASSERT_FALSE(expected.isNull());
+    const QIcon icon = dialog.windowIcon();
+    EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+    for (int pixels : {16, 48, 64}) {
+        SCOPED_TRACE(pixels);
+        const QSize size(pixels, pixels);
+        EXPECT_EQ(icon.pixmap(size).toImage(), expected.pixmap(size).toImage());
+    }
+    // At 64 pixels the large icon and the small one differ, so the check tells them apart.
+    ASSERT_NE(small.pixmap(QSize(64, 64)).toImage(), expected.pixmap(QSize(64, 64)).toImage());
+
+    const TaskList catalogue = BuildCatalogue({});
+    const WorkLog log{catalogue[0]};
+    const EditEntryDialog entry(EditEntryRequest::ForEntry(log, 0, catalogue, false, StoredRect{}), m_boxes);
+    EXPECT_EQ(icon.pixmap(QSize(64, 64)).toImage(), entry.windowIcon().pixmap(QSize(64, 64)).toImage());
 }
 
 TEST_F(TaskListDialogTest, OpensAtTheRememberedRectangleAndHandsItBackOnOk) {
-    // Nothing remembered: the template's size. Cancel hands nothing back.
+    // Nothing remembered: the size its layout asks for. Cancel hands nothing back.
     TaskListDialog fresh(Request(), m_boxes, m_names);
-    EXPECT_EQ(fresh.size(), fresh.Template()->DialogSize());
-    const QRect templateList = fresh.Control(kIdcListTasks)->geometry();
     fresh.show();
+    EXPECT_EQ(fresh.size(), fresh.sizeHint());
+    const QRect freshList = fresh.Control(kIdcListTasks)->geometry();
     Select(fresh, kReview);
     Click(fresh, kIdCancel);
     EXPECT_EQ(fresh.result(), QDialog::Rejected);
@@ -243,9 +301,10 @@ TEST_F(TaskListDialogTest, OpensAtTheRememberedRectangleAndHandsItBackOnOk) {
     TaskListDialog dialog(request, m_boxes, m_names);
     dialog.show();
     EXPECT_EQ(dialog.ReadRect(), request.rect);
-    // Laid out for the restored size.
-    EXPECT_EQ(dialog.Control(kIdcListTasks)->geometry(),
-              templateList.adjusted(0, 0, 600 - fresh.frameGeometry().width(), 400 - fresh.frameGeometry().height()))
+    // Laid out for the restored size: the list took the difference.
+    EXPECT_EQ(
+        dialog.Control(kIdcListTasks)->geometry(),
+        freshList.adjusted(0, 0, 600 - fresh.frameGeometry().width(), 400 - fresh.frameGeometry().height()))
         << "the remembered rectangle is the frame's";
     dialog.resize(dialog.width() + 10, dialog.height() + 10);
     Click(dialog, kIdOk);

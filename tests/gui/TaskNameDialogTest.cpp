@@ -1,21 +1,26 @@
-// The task name dialog's widgets: its resource in both languages with the
-// caption of its mode, the typed title and boxes handed to the rules on OK,
-// and a refused title written back and focused before its message opens.
+// The task name dialog's widgets: laid out in both languages with the
+// caption of its mode, a fixed size and the old Tab order, the typed title and boxes handed to the rules on
+// OK, and a refused title written back and focused before its message opens.
 
 #include "gui/TaskNameDialog.h"
 #include "model/MessageIds.h"
 
 #include "gui/DialogTestSupport.h"
+#include "gui/LaidOutDialogChecks.h"
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TaskTitles.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,7 +36,17 @@ QCheckBox* Box(const TaskNameDialog& dialog, int id) {
     return dialog.FindControl<QCheckBox>(id);
 }
 
-TEST(TaskNameDialog, BuildsFromItsTemplateWithTheCaptionOfItsMode) {
+TaskNameRequest RenameRequest() {
+    TaskNameRequest rename;
+    rename.rename = true;
+    rename.hideSelectAsCurrent = true;
+    rename.title = "Coding";
+    rename.outOfWorkplace = true;
+    rename.index = 6;
+    return rename;
+}
+
+TEST(TaskNameDialog, OpensInEitherLanguageWithTheCaptionOfItsMode) {
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Russian");
         const ScopedRunLanguage language(english);
@@ -44,21 +59,49 @@ TEST(TaskNameDialog, BuildsFromItsTemplateWithTheCaptionOfItsMode) {
         EXPECT_FALSE(Box(add, kIdcNameOutOfWorkplace)->isChecked());
         EXPECT_EQ(TitleEdit(add)->toolTip(),
                   FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipTaskTitle))));
-        EXPECT_EQ(add.size(), add.Template()->DialogSize());
+        EXPECT_EQ(add.FindControl<QLabel>(kIdcNameTitleLabel)->buddy(), TitleEdit(add));
         SaveScreenshot(add,
                        english ? QStringLiteral("136-task-name-en") : QStringLiteral("136-task-name-ru"));
 
-        TaskNameRequest rename;
-        rename.rename = true;
-        rename.hideSelectAsCurrent = true;
-        rename.title = "Coding";
-        rename.outOfWorkplace = true;
-        rename.index = 6;
-        TaskNameDialog renaming(list, rename, boxes);
+        TaskNameDialog renaming(list, RenameRequest(), boxes);
         EXPECT_EQ(renaming.windowTitle(), QString::fromStdString(GetMessageText(kMsgRenameTask)));
         EXPECT_EQ(TitleEdit(renaming)->text(), QStringLiteral("Coding"));
         EXPECT_TRUE(Box(renaming, kIdcNameOutOfWorkplace)->isChecked());
         EXPECT_FALSE(Box(renaming, kIdcNameSelectCurrent)->isVisibleTo(&renaming));
+    }
+}
+
+// Fixed in size with or without its "Select as current" box, and Tab goes
+// through the controls in the order they always had.
+TEST(TaskNameDialog, KeepsItsSizeAndItsTabOrderInBothModes) {
+    struct Row {
+        const char* name;
+        TaskNameRequest request;
+        std::vector<int> tabOrder;
+    };
+    const Row rows[] = {
+        {"Add",
+         TaskNameRequest{},
+         {kIdcNameTitle, kIdcNameSelectCurrent, kIdOk, kIdCancel, kIdcNameOutOfWorkplace}},
+        {"Rename", RenameRequest(), {kIdcNameTitle, kIdOk, kIdCancel, kIdcNameOutOfWorkplace}},
+    };
+    for (bool english : {true, false}) {
+        const ScopedRunLanguage language(english);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(english ? "English " : "Russian ") + row.name);
+            FakeMessageBoxes boxes;
+            TaskList list = Catalogue();
+            TaskNameDialog dialog(list, row.request, boxes);
+            dialog.show();
+            EXPECT_EQ(TabOrder(dialog), row.tabOrder);
+            EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+            EXPECT_EQ(dialog.size(), dialog.minimumSize());
+            dialog.resize(dialog.width() + 50, dialog.height() + 30);
+            EXPECT_EQ(dialog.size(), dialog.minimumSize());
+            // A title of some length fits without scrolling.
+            EXPECT_GE(TitleEdit(dialog)->width(), TitleEdit(dialog)->fontMetrics().horizontalAdvance(
+                                                      QStringLiteral("Quarterly plan of the department")));
+        }
     }
 }
 
