@@ -8,14 +8,20 @@
 #include "model/TimeText.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimeEdit>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +43,10 @@ constexpr std::array<SlotControls, 2> kSlots = {{
 }};
 
 const QString kPickerFormat = QStringLiteral("HH : mm");
+// Lines of comments each task's edit shows.
+constexpr int kCommentLines = 2;
+// A task title of this many average characters shows whole in the lists.
+constexpr int kTitleChars = 44;
 
 } // namespace
 
@@ -46,29 +56,77 @@ QPoint CentredPosition(const QRect& screen, const QSize& window) {
 }
 
 ChangeTaskDialog::ChangeTaskDialog(const ChangeTaskRequest& request, IMessageBoxes& boxes,
-                                   ITaskListEditor& editor, QWidget* parent, const DlDialog* dialog)
-    : ResourceDialog(parent), m_rules(request, boxes, editor) {
+                                   ITaskListEditor& editor, QWidget* parent)
+    : ProgramDialog(kChangeTaskDialogId, parent), m_rules(request, boxes, editor) {
     setWindowIcon(LoadProgramIcon(kSmallIconId));
-    if (!BuildFromTemplate(dialog != nullptr ? dialog : FindDialog(kChangeTaskDialogId),
-                           DialogBuilder::Sizing::Fixed)) {
-        return;
-    }
+    BuildControls();
     AddToolTips(kTips);
     for (int slot : {ChangeTaskRules::kTask1, ChangeTaskRules::kTask2}) {
         const SlotControls& controls = kSlots[slot];
-        if (auto* picker = FindControl<QTimeEdit>(controls.picker)) {
-            picker->setDisplayFormat(kPickerFormat);
-            picker->setWrapping(true);
-        }
-        if (auto* list = FindControl<QComboBox>(controls.list)) {
-            connect(list, &QComboBox::currentIndexChanged, this, [this, slot](int index) {
-                Handle([this, slot, index] { m_rules.OnTaskSelected(slot, index); });
-            });
-        }
+        connect(FindControl<QComboBox>(controls.list), &QComboBox::currentIndexChanged, this,
+                [this, slot](int index) {
+                    Handle([this, slot, index] { m_rules.OnTaskSelected(slot, index); });
+                });
     }
-    if (auto* tasks = FindControl<QPushButton>(kIdcChangeTaskTasks)) {
-        connect(tasks, &QPushButton::clicked, this, [this] { Handle([this] { m_rules.OnTasks(); }); });
+    connect(FindControl<QPushButton>(kIdcChangeTaskTasks), &QPushButton::clicked, this,
+            [this] { Handle([this] { m_rules.OnTasks(); }); });
+}
+
+void ChangeTaskDialog::BuildControls() {
+    // Each task: its start with the time beside it, its list, its comments.
+    // Made in the order the focus moves through them.
+    struct SlotLabels {
+        int start, time, timeLabel, list, comments;
+    };
+    constexpr SlotLabels kLabels[] = {
+        {kIdcChangeTaskStart1Label, kIdcChangeTaskPrevStart, kIdcChangeTaskPrevStartLabel,
+         kIdcChangeTaskTask1Label, kIdcChangeTaskComments1Label},
+        {kIdcChangeTaskStart2Label, kIdcChangeTaskEndOfWork, kIdcChangeTaskEndOfWorkLabel,
+         kIdcChangeTaskTask2Label, kIdcChangeTaskComments2Label},
+    };
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    for (int slot : {ChangeTaskRules::kTask1, ChangeTaskRules::kTask2}) {
+        const SlotControls& controls = kSlots[slot];
+        const SlotLabels& labels = kLabels[slot];
+        auto* picker = Keep(controls.picker, new QTimeEdit(this));
+        picker->setDisplayFormat(kPickerFormat);
+        picker->setWrapping(true);
+        QLabel* timeLabel = MakeLabel(labels.timeLabel);
+        QLineEdit* time = MakeReadOnlyField(labels.time);
+        time->setFixedWidth(LineEditWidthFor(*time, QStringLiteral("00 : 00")));
+        auto* list = Keep(controls.list, new QComboBox(this));
+        list->setMinimumWidth(kTitleChars * list->fontMetrics().averageCharWidth());
+        auto* comments = Keep(controls.comments, new QPlainTextEdit(this));
+        comments->setTabChangesFocus(true);
+        const int margin = static_cast<int>(std::ceil(comments->document()->documentMargin()));
+        comments->setFixedHeight(kCommentLines * comments->fontMetrics().lineSpacing() +
+                                 2 * (comments->frameWidth() + margin));
+
+        if (slot == ChangeTaskRules::kTask2) {
+            grid->addItem(new QSpacerItem(0, grid->spacing()), row++, 0);
+        }
+        auto* startRow = new QHBoxLayout;
+        startRow->addWidget(picker);
+        startRow->addStretch();
+        startRow->addWidget(timeLabel);
+        startRow->addWidget(time);
+        grid->addWidget(MakeLabel(labels.start, picker), row, 0);
+        grid->addLayout(startRow, row++, 1);
+        grid->addWidget(MakeLabel(labels.list, list), row, 0);
+        grid->addWidget(list, row++, 1);
+        grid->addWidget(MakeLabel(labels.comments, comments), row, 0, Qt::AlignTop);
+        grid->addWidget(comments, row++, 1);
     }
+    QPushButton* tasks = MakeButton(kIdcChangeTaskTasks);
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(tasks);
+    bottomRow->addStretch();
+    bottomRow->addWidget(MakeButtonBox(false));
+    grid->addItem(new QSpacerItem(0, grid->spacing()), row++, 0);
+    grid->addLayout(bottomRow, row, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool ChangeTaskDialog::Open() {
@@ -88,14 +146,11 @@ template <class Handler> void ChangeTaskDialog::Handle(Handler handler) {
 void ChangeTaskDialog::ReadControls() {
     for (int slot : {ChangeTaskRules::kTask1, ChangeTaskRules::kTask2}) {
         const SlotControls& controls = kSlots[slot];
-        if (const auto* picker = FindControl<QTimeEdit>(controls.picker)) {
-            // Hour and minute are the user's; the date stays the one handed in.
-            const QTime time = picker->time();
-            m_rules.SetStartTime(slot, time.hour(), time.minute());
-        }
-        if (const auto* comments = FindControl<QPlainTextEdit>(controls.comments)) {
-            m_rules.SetComments(slot, FromEditText(comments->toPlainText()));
-        }
+        // Hour and minute are the user's; the date stays the one handed in.
+        const QTime time = FindControl<QTimeEdit>(controls.picker)->time();
+        m_rules.SetStartTime(slot, time.hour(), time.minute());
+        m_rules.SetComments(slot,
+                            FromEditText(FindControl<QPlainTextEdit>(controls.comments)->toPlainText()));
     }
 }
 
@@ -120,12 +175,10 @@ void ChangeTaskDialog::WriteControls() {
             }
         }
     }
-    if (auto* preceding = FindControl<QLineEdit>(kIdcChangeTaskPrevStart)) {
-        preceding->setText(QString::fromStdString(m_rules.PrecedingStartText()));
-    }
-    if (auto* endOfWork = FindControl<QLineEdit>(kIdcChangeTaskEndOfWork)) {
-        endOfWork->setText(QString::fromStdString(m_rules.EndOfWorkText()));
-    }
+    ShowWholeText(*FindControl<QLineEdit>(kIdcChangeTaskPrevStart),
+                  QString::fromStdString(m_rules.PrecedingStartText()));
+    ShowWholeText(*FindControl<QLineEdit>(kIdcChangeTaskEndOfWork),
+                  QString::fromStdString(m_rules.EndOfWorkText()));
 }
 
 void ChangeTaskDialog::accept() {
@@ -141,7 +194,7 @@ void ChangeTaskDialog::accept() {
 }
 
 void ChangeTaskDialog::showEvent(QShowEvent* event) {
-    ResourceDialog::showEvent(event);
+    ProgramDialog::showEvent(event);
     CentreOnPrimaryScreen();
 }
 

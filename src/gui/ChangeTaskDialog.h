@@ -3,14 +3,13 @@
 // the task of the gap and the task from now on. OK only; Escape and the close
 // box leave it cancelled. Centred on the primary screen whenever it opens.
 
-#include "gui/ResourceDialog.h"
+#include "gui/ProgramDialog.h"
 #include "presenter/ChangeTaskRules.h"
 
-class ChangeTaskDialog : public ResourceDialog {
+class ChangeTaskDialog : public ProgramDialog {
 public:
-    // `dialog` defaults to the change-task dialog's resource in the active language.
     ChangeTaskDialog(const ChangeTaskRequest& request, IMessageBoxes& boxes, ITaskListEditor& editor,
-                     QWidget* parent = nullptr, const DlDialog* dialog = nullptr);
+                     QWidget* parent = nullptr);
 
     // The opening notice, then the values into the controls. False when the
     // dialog ends at once (a new day behind the inactivity notice).
@@ -26,6 +25,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildControls();
     template <class Handler> void Handle(Handler handler);
     void ReadControls();
     void WriteControls();

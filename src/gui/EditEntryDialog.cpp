@@ -1,45 +1,34 @@
 #include "gui/EditEntryDialog.h"
 
+#include "gui/EditText.h"
 #include "gui/ProgramIcons.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
 #include "model/TimeText.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 namespace {
 
-constexpr int kMinimumWidth = 290;
-constexpr int kMinimumHeight = 236;
-
-// Anchors of the controls: (horizontal, vertical).
-constexpr ControlAnchors kAnchors[] = {
-    {kIdcEditPrevStartLabel, 3, 3},
-    {kIdcEditPrevStart, 3, 3},
-    {kIdcEditNextStartLabel, 3, 3},
-    {kIdcEditNextStart, 3, 3},
-    {kIdcEditStartLabel, 3, 3},
-    {kIdcEditStartPicker, 3, 3},
-    {kIdcEditDurationLabel, 3, 3},
-    {kIdcEditDuration, 3, 3},
-    {kIdcEditOldTitleLabel, 3, 3},
-    {kIdcEditOldTitle, 6, 3},
-    {kIdcEditNewTitleLabel, 3, 3},
-    {kIdcEditTaskCombo, 6, 3},
-    {kIdcEditCommentsLabel, 3, 3},
-    {kIdcEditComments, 6, 6},
-    {kIdOk, 5, 5},
-    {kIdCancel, 5, 5},
-    {kIdcSizeGrip, 5, 5},
-};
+// Lines of comments the edit shows before the window is made larger.
+constexpr int kCommentLines = 3;
+// A title of this many average characters shows whole before the window grows.
+constexpr int kTitleChars = 48;
+const QString kTimeSample = QStringLiteral("00 : 00");
 
 QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -64,49 +53,98 @@ TimeValue OnDay(TimeValue day, const QTime& time) {
 
 void SetText(QLineEdit* edit, const std::string& text) {
     if (edit != nullptr) {
-        edit->setText(ToQString(text));
+        ShowWholeText(*edit, ToQString(text));
     }
 }
 
 } // namespace
 
-EditEntryDialog::EditEntryDialog(EditEntryRequest request, IMessageBoxes& boxes, QWidget* parent,
-                                 const DlDialog* dialog)
-    : ResourceDialog(parent), m_rules(std::move(request)), m_boxes(boxes) {
+EditEntryDialog::EditEntryDialog(EditEntryRequest request, IMessageBoxes& boxes, QWidget* parent)
+    : ProgramDialog(kEditEntryDialogId, parent), m_rules(std::move(request)), m_boxes(boxes) {
     setWindowIcon(LoadWindowIcon(kMainIconId, kIdiSmallIcon));
-    if (!BuildFromTemplate(dialog != nullptr ? dialog : FindDialog(kEditEntryDialogId),
-                           DialogBuilder::Sizing::Resizable)) {
-        return;
-    }
-    SetUpLayout(QSize(kMinimumWidth, kMinimumHeight), kAnchors);
+    BuildControls();
     if (const std::optional<StoredRect> rect = m_rules.OpeningRect()) {
         RestoreRect(*rect);
     }
     AddToolTips(m_rules.Tooltips());
 
-    m_picker = FindControl<QTimeEdit>(kIdcEditStartPicker);
-    m_tasks = FindControl<QComboBox>(kIdcEditTaskCombo);
-    m_comments = FindControl<QPlainTextEdit>(kIdcEditComments);
     m_day = m_rules.View().start;
-    if (m_picker != nullptr) {
-        m_picker->setDisplayFormat(QStringLiteral("HH : mm"));
-        m_picker->installEventFilter(this);
+    m_picker->setDisplayFormat(QStringLiteral("HH : mm"));
+    m_picker->installEventFilter(this);
+    for (const std::string& text : m_rules.View().tasks.texts) {
+        m_tasks->addItem(ToQString(text));
     }
-    if (m_tasks != nullptr) {
-        for (const std::string& text : m_rules.View().tasks.texts) {
-            m_tasks->addItem(ToQString(text));
-        }
-        connect(m_tasks, &QComboBox::currentIndexChanged, this, &EditEntryDialog::OnTaskSelected);
-    }
+    connect(m_tasks, &QComboBox::currentIndexChanged, this, &EditEntryDialog::OnTaskSelected);
     WriteView();
     ApplyEnables();
 }
 
+void EditEntryDialog::BuildControls() {
+    // Made in the order the focus moves through them. The labels carry no
+    // mnemonic and name no control: a screen reader tells the picker and the
+    // lists by their values, as it always has.
+    QLabel* previousLabel = MakeLabel(kIdcEditPrevStartLabel);
+    QLineEdit* previous = MakeReadOnlyField(kIdcEditPrevStart);
+    QLabel* nextLabel = MakeLabel(kIdcEditNextStartLabel);
+    QLineEdit* next = MakeReadOnlyField(kIdcEditNextStart);
+    m_picker = Keep(kIdcEditStartPicker, new QTimeEdit(this));
+    QLabel* startLabel = MakeLabel(kIdcEditStartLabel);
+    QLabel* durationLabel = MakeLabel(kIdcEditDurationLabel);
+    QLineEdit* duration = MakeReadOnlyField(kIdcEditDuration);
+    // The times keep the width of a time of day; a longer text widens them.
+    for (QLineEdit* time : {previous, next, duration}) {
+        time->setFixedWidth(LineEditWidthFor(*time, kTimeSample));
+    }
+    QLabel* oldTitleLabel = MakeLabel(kIdcEditOldTitleLabel);
+    QLineEdit* oldTitle = MakeReadOnlyField(kIdcEditOldTitle);
+    oldTitle->setMinimumWidth(kTitleChars * oldTitle->fontMetrics().averageCharWidth());
+    m_tasks = Keep(kIdcEditTaskCombo, new QComboBox(this));
+    QLabel* newTitleLabel = MakeLabel(kIdcEditNewTitleLabel);
+    m_comments = Keep(kIdcEditComments, new QPlainTextEdit(this));
+    m_comments->setTabChangesFocus(true);
+    const int margin = static_cast<int>(std::ceil(m_comments->document()->documentMargin()));
+    m_comments->setMinimumHeight(kCommentLines * m_comments->fontMetrics().lineSpacing() +
+                                 2 * (m_comments->frameWidth() + margin));
+    QLabel* commentsLabel = MakeLabel(kIdcEditCommentsLabel);
+    QDialogButtonBox* buttonBox = MakeButtonBox(true);
+
+    // The times in a column of their own; the title rows and the comments
+    // take the width, the comments also the height.
+    auto* times = new QGridLayout;
+    times->addWidget(previousLabel, 0, 0);
+    times->addWidget(previous, 0, 1, Qt::AlignLeft);
+    times->addWidget(nextLabel, 1, 0);
+    times->addWidget(next, 1, 1, Qt::AlignLeft);
+    times->addWidget(startLabel, 2, 0);
+    times->addWidget(m_picker, 2, 1, Qt::AlignLeft);
+    times->addWidget(durationLabel, 3, 0);
+    times->addWidget(duration, 3, 1, Qt::AlignLeft);
+    times->setColumnStretch(2, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(times);
+    column->addSpacing(column->spacing());
+    // The labels keep their size; the fields below them take the width.
+    column->addWidget(oldTitleLabel, 0, Qt::AlignLeft);
+    column->addWidget(oldTitle);
+    column->addWidget(newTitleLabel, 0, Qt::AlignLeft);
+    column->addWidget(m_tasks);
+    column->addWidget(commentsLabel, 0, Qt::AlignLeft);
+    column->addWidget(m_comments, 1);
+    column->addWidget(buttonBox);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
+    setSizeGripEnabled(true);
+
+    // The button box may put Cancel first; the focus still goes OK, Cancel.
+    setTabOrder(m_comments, Control(kIdOk));
+    setTabOrder(Control(kIdOk), Control(kIdCancel));
+}
+
 EditEntryInput EditEntryDialog::ReadInput() const {
     EditEntryInput input;
-    input.start = m_picker != nullptr ? OnDay(m_day, m_picker->time()) : m_rules.View().start;
-    input.comments =
-        m_comments != nullptr ? m_comments->toPlainText().toStdString() : m_rules.View().comments;
+    input.start = OnDay(m_day, m_picker->time());
+    // The stored comments keep their "\r\n" line breaks; the edit has "\n".
+    input.comments = FromEditText(m_comments->toPlainText());
     return input;
 }
 
@@ -115,33 +153,28 @@ void EditEntryDialog::WriteView() {
     SetText(FindControl<QLineEdit>(kIdcEditPrevStart), view.previousStart);
     SetText(FindControl<QLineEdit>(kIdcEditNextStart), view.nextStart);
     SetText(FindControl<QLineEdit>(kIdcEditDuration), view.duration);
-    SetText(FindControl<QLineEdit>(kIdcEditOldTitle), view.titleAtOpening);
-    if (m_picker != nullptr) {
-        m_picker->setTime(TimeOfDay(view.start));
-    }
-    if (m_tasks != nullptr) {
+    // A title longer than the field scrolls: the window does not grow for it.
+    auto* oldTitle = FindControl<QLineEdit>(kIdcEditOldTitle);
+    oldTitle->setText(ToQString(view.titleAtOpening));
+    oldTitle->setCursorPosition(0);
+    m_picker->setTime(TimeOfDay(view.start));
+    {
         const QSignalBlocker blocker(m_tasks);
         m_tasks->setCurrentIndex(view.tasks.selected);
     }
     // Rewriting unchanged comments would move the cursor back to the start.
-    const QString comments = ToQString(view.comments);
-    if (m_comments != nullptr && m_comments->toPlainText() != comments) {
+    const QString comments = ToEditText(view.comments);
+    if (m_comments->toPlainText() != comments) {
         m_comments->setPlainText(comments);
     }
 }
 
 void EditEntryDialog::ApplyEnables() {
     const EditEntryEnables enables = m_rules.Enables();
-    if (m_picker != nullptr) {
-        m_picker->setEnabled(enables.startPicker);
-    }
-    if (m_tasks != nullptr) {
-        m_tasks->setEnabled(enables.taskList);
-    }
-    if (m_comments != nullptr) {
-        m_comments->setEnabled(enables.comments);
-        m_comments->setReadOnly(enables.commentsReadOnly);
-    }
+    m_picker->setEnabled(enables.startPicker);
+    m_tasks->setEnabled(enables.taskList);
+    m_comments->setEnabled(enables.comments);
+    m_comments->setReadOnly(enables.commentsReadOnly);
     if (QWidget* ok = Control(kIdOk)) {
         ok->setEnabled(enables.ok);
     }
@@ -158,13 +191,13 @@ bool EditEntryDialog::eventFilter(QObject* watched, QEvent* event) {
         m_rules.OnStartCommitted(ReadInput());
         WriteView();
     }
-    return ResourceDialog::eventFilter(watched, event);
+    return ProgramDialog::eventFilter(watched, event);
 }
 
 void EditEntryDialog::accept() {
     const EditEntryOk outcome = m_rules.OnOk(ReadInput(), ReadRect(), m_boxes);
     if (outcome.accepted) {
-        ResourceDialog::accept();
+        ProgramDialog::accept();
         return;
     }
     if (QWidget* control = Control(outcome.focusControl)) {
@@ -174,5 +207,5 @@ void EditEntryDialog::accept() {
 
 void EditEntryDialog::reject() {
     m_rules.OnCancel();
-    ResourceDialog::reject();
+    ProgramDialog::reject();
 }

@@ -3,7 +3,7 @@
 // EditEntryRules holds and hand it what the user changed; the rules decide
 // what is allowed and what comes back.
 
-#include "gui/ResourceDialog.h"
+#include "gui/ProgramDialog.h"
 #include "presenter/EditEntryRules.h"
 
 #include <optional>
@@ -13,12 +13,10 @@ class QComboBox;
 class QPlainTextEdit;
 class QTimeEdit;
 
-class EditEntryDialog : public ResourceDialog {
+class EditEntryDialog : public ProgramDialog {
 public:
-    // `boxes` tells the user why OK was refused; `dialog` defaults to
-    // the edit-entry dialog's resource in the active language.
-    EditEntryDialog(EditEntryRequest request, IMessageBoxes& boxes, QWidget* parent = nullptr,
-                    const DlDialog* dialog = nullptr);
+    // `boxes` tells the user why OK was refused.
+    EditEntryDialog(EditEntryRequest request, IMessageBoxes& boxes, QWidget* parent = nullptr);
 
     const EditEntryRules& Rules() const { return m_rules; }
     // Set only when OK was accepted.
@@ -32,6 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildControls();
     EditEntryInput ReadInput() const;
     void WriteView();
     void ApplyEnables();

@@ -19,9 +19,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,7 +32,6 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <set>
 
@@ -38,24 +40,6 @@ namespace {
 QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// Anchors of the main window's controls: (horizontal, vertical).
-constexpr ControlAnchors kAnchors[] = {
-    {kIdcMainDayLabel, 3, 3},
-    {kIdcMainDaySelector, 6, 3},
-    {kIdcMainHoursLabel, 3, 3},
-    {kIdcMainTotals, 6, 3},
-    {kIdcMainDayPicker, 5, 3},
-    {kIdcMainTasks, 3, 3},
-    {kIdcMainTaskCombo, 6, 3},
-    {kIdcMainSelect, 5, 3},
-    {kIdcMainWorkList, 6, 6},
-    {kIdcMainEdit, 3, 5},
-    {kIdcMainRemove, 3, 5},
-    {kIdcMainCopy, 1, 5},
-    {kIdOk, 5, 5},
-    {kIdcSizeGrip, 5, 5},
-};
 
 constexpr ControlTip kTips[] = {
     {kIdcMainDaySelector, kMsgTipDaySelector},
@@ -73,8 +57,13 @@ constexpr ControlTip kTips[] = {
 
 constexpr int kColumnTitles[] = {kMsgColumnTitle, kMsgColumnBeginning, kMsgColumnDuration,
                                  kMsgColumnComments};
-constexpr int kMinimumWidth = 390;
-constexpr int kMinimumHeight = 336;
+// The window opens this many average characters wide and lines high, the
+// list taking what the other rows leave; it can be made smaller down to what
+// shows every control whole.
+constexpr int kOpeningChars = 80;
+constexpr int kOpeningLines = 25;
+// A task title of this many average characters shows whole in the list of tasks.
+constexpr int kTitleChars = 40;
 
 QDate LocalDay(TimeValue time) {
     CalendarFields fields;
@@ -85,7 +74,7 @@ QDate LocalDay(TimeValue time) {
 } // namespace
 
 MainWindow::MainWindow(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs* dialogs, QWidget* parent)
-    : ResourceDialog(parent), m_idleQuery(std::move(idleQuery)),
+    : ProgramDialog(kMainWindowDialogId, parent), m_idleQuery(std::move(idleQuery)),
       m_timer([this](int quietTicks) { return OnTick(quietTicks); }, m_idleQuery) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -117,7 +106,10 @@ void MainWindow::EnsureControls() {
     }
     m_built = true;
     // Sizing the new controls would forget a maximised state given meanwhile.
+    // They are built and placed in the normal state, so that maximising the
+    // window again takes the placed rectangle as its normal one.
     const Qt::WindowStates state = windowState();
+    setWindowState(state & ~Qt::WindowMaximized);
     setWindowIcon(LoadProgramIcon(kProgramIconId));
     BuildControls();
     ConnectControls();
@@ -136,23 +128,34 @@ void MainWindow::ApplyTold() {
 }
 
 void MainWindow::BuildControls() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    outer->setMenuBar(m_menuBar);
-    m_client = new QWidget(this);
-    outer->addWidget(m_client);
+    // Made in the order the focus moves through them.
+    m_daySelector = Keep(kIdcMainDaySelector, new QComboBox(this));
+    // The closed list shows its whole text, whichever day is chosen.
+    m_daySelector->setProperty("showsEveryItem", true);
+    QLabel* dayLabel = MakeLabel(kIdcMainDayLabel, m_daySelector);
+    m_picker = Keep(kIdcMainDayPicker, new QDateEdit(this));
+    m_picker->setCalendarPopup(true);
+    m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QLabel* hoursLabel = MakeLabel(kIdcMainHoursLabel);
+    m_totals = MakeReadOnlyField(kIdcMainTotals);
+    QPushButton* tasks = MakeButton(kIdcMainTasks);
+    m_taskCombo = Keep(kIdcMainTaskCombo, new QComboBox(this));
+    m_taskCombo->setMinimumWidth(kTitleChars * m_taskCombo->fontMetrics().averageCharWidth());
+    QPushButton* select = MakeButton(kIdcMainSelect);
+    m_workList = Keep(kIdcMainWorkList, new QTreeWidget(this));
+    m_workList->setRootIsDecorated(false);
+    m_workList->setItemsExpandable(false);
+    m_workList->setUniformRowHeights(true);
+    m_workList->setAllColumnsShowFocus(true);
+    m_workList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_workList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_workList->header()->setStretchLastSection(false);
+    QPushButton* edit = MakeButton(kIdcMainEdit);
+    QPushButton* remove = MakeButton(kIdcMainRemove);
+    QPushButton* copy = MakeButton(kIdcMainCopy);
+    QPushButton* close = MakeButton(kIdOk);
+    close->setDefault(true);
 
-    // The controls sit below the menu bar, on a client widget of their own.
-    if (!BuildFromTemplate(FindDialog(kMainWindowDialogId), DialogBuilder::Sizing::Resizable, m_client)) {
-        return;
-    }
-    m_daySelector = FindControl<QComboBox>(kIdcMainDaySelector);
-    m_picker = FindControl<QDateEdit>(kIdcMainDayPicker);
-    m_totals = FindControl<QLineEdit>(kIdcMainTotals);
-    m_taskCombo = FindControl<QComboBox>(kIdcMainTaskCombo);
-    m_workList = FindControl<QTreeWidget>(kIdcMainWorkList);
     // Named for the accessibility tools and the tests that find them.
     const std::pair<int, const char*> names[] = {
         {kIdcMainDaySelector, "daySelector"},
@@ -168,36 +171,54 @@ void MainWindow::BuildControls() {
         {kIdOk, "closeButton"},
     };
     for (const auto& [id, name] : names) {
-        if (QWidget* control = Control(id)) {
-            control->setObjectName(QString::fromLatin1(name));
-        }
+        Control(id)->setObjectName(QString::fromLatin1(name));
     }
 
-    if (m_workList != nullptr) {
-        QStringList headers{QStringLiteral("#")};
-        for (int message : kColumnTitles) {
-            headers << ToQString(GetMessageText(message));
-        }
-        m_workList->setColumnCount(static_cast<int>(headers.size()));
-        m_workList->setHeaderLabels(headers);
-        // The stored widths are taken as they are, the narrow "#" column included.
-        m_workList->header()->setMinimumSectionSize(1);
-        m_workList->setContextMenuPolicy(Qt::CustomContextMenu);
-        m_workList->installEventFilter(this);
+    // The lists and the totals take the growth in width, the picker and
+    // Select go with the right edge, the work list takes the growth in
+    // height and the buttons below it go down with the bottom edge.
+    auto* grid = new QGridLayout(this);
+    m_menuBar = new QMenuBar(this);
+    grid->setMenuBar(m_menuBar);
+    grid->addWidget(dayLabel, 0, 0);
+    grid->addWidget(m_daySelector, 0, 1);
+    grid->addWidget(m_picker, 0, 2);
+    grid->addWidget(hoursLabel, 1, 0);
+    grid->addWidget(m_totals, 1, 1, 1, 2);
+    grid->addWidget(tasks, 2, 0);
+    grid->addWidget(m_taskCombo, 2, 1);
+    grid->addWidget(select, 2, 2);
+    grid->addWidget(m_workList, 3, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(edit);
+    buttons->addWidget(remove);
+    buttons->addWidget(copy);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+    setSizeGripEnabled(true);
+
+    QStringList headers{QStringLiteral("#")};
+    for (int message : kColumnTitles) {
+        headers << ToQString(GetMessageText(message));
     }
-    if (m_picker != nullptr) {
-        m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        m_picker->calendarWidget()->installEventFilter(this);
-    }
+    m_workList->setColumnCount(static_cast<int>(headers.size()));
+    m_workList->setHeaderLabels(headers);
+    // The stored widths are taken as they are, the narrow "#" column included.
+    m_workList->header()->setMinimumSectionSize(1);
+    m_workList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_workList->installEventFilter(this);
+    m_picker->calendarWidget()->installEventFilter(this);
     // Greyed out until a row is selected.
-    if (QPushButton* edit = FindButton(kIdcMainEdit)) {
-        edit->setEnabled(false);
-    }
+    edit->setEnabled(false);
 
     AddToolTips(kTips);
-    SetUpLayout(QSize(kMinimumWidth, kMinimumHeight), kAnchors);
-    const QSize size = Template()->DialogSize();
-    resize(size.width(), size.height() + m_menuBar->sizeHint().height());
+    const QFontMetrics metrics = fontMetrics();
+    resize(sizeHint().expandedTo(
+        QSize(kOpeningChars * metrics.averageCharWidth(), kOpeningLines * metrics.lineSpacing())));
 }
 
 void MainWindow::BuildMenu() {
@@ -462,6 +483,7 @@ void MainWindow::ShowDaySelector(const std::array<std::string, 4>& texts, int se
         m_daySelector->addItem(ToQString(text));
     }
     m_daySelector->setCurrentIndex(selected);
+    FitComboToItems(*m_daySelector);
 }
 
 void MainWindow::SetDaySelectorChoice(int selected) {
@@ -513,7 +535,7 @@ void MainWindow::SetWorkListCell(int row, int column, const std::string& text) {
 
 void MainWindow::ShowTotals(const std::string& text) {
     if (m_totals != nullptr) {
-        m_totals->setText(ToQString(text));
+        ShowWholeText(*m_totals, ToQString(text));
     }
 }
 

@@ -7,9 +7,9 @@
 // time the window is shown; until then the window keeps what it was told and
 // hands it to the controls when they are built.
 
+#include "gui/ProgramDialog.h"
 #include "gui/QtDialogs.h"
 #include "gui/QtMessageBoxes.h"
-#include "gui/ResourceDialog.h"
 #include "gui/TickTimer.h"
 #include "presenter/AutostartCommand.h"
 #include "presenter/HeldDayView.h"
@@ -34,7 +34,7 @@ class QMenuBar;
 class QPushButton;
 class QTreeWidget;
 
-class MainWindow : public ResourceDialog,
+class MainWindow : public ProgramDialog,
                    public IDayViewDisplay,
                    public IWindowControl,
                    public ITrayMenu,
@@ -142,7 +142,6 @@ private:
     HeldDayView m_heldDayView;
     std::unique_ptr<MainPresenter> m_state;
     IdleQuery m_idleQuery;
-    QWidget* m_client = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QComboBox* m_daySelector = nullptr;
     QDateEdit* m_picker = nullptr;

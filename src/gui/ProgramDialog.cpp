@@ -8,12 +8,15 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -33,8 +36,45 @@ int ControlId(const QWidget* widget) {
     return value.isValid() ? value.toInt() : -1;
 }
 
-void SetControlId(QWidget* widget, int id) {
+static void SetControlId(QWidget* widget, int id) {
     widget->setProperty(kControlIdProperty, id);
+}
+
+int LineEditWidthFor(const QLineEdit& field, const QString& text) {
+    // What QLineEdit::sizeHint() adds around its text: its own margins of two
+    // pixels a side, the text margins, the cursor, and the style's frame.
+    const QMargins margins = field.textMargins() + field.contentsMargins();
+    const int contents =
+        field.fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
+    return field.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, field.fontMetrics().height()),
+                           &field)
+        .width();
+}
+
+void FitComboToItems(QComboBox& combo) {
+    // Its size hint measures every item; its minimum size hint none of them.
+    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo.setMinimumWidth(0);
+    combo.setMinimumWidth(combo.sizeHint().width());
+}
+
+void ShowWholeText(QLineEdit& field, const QString& text) {
+    if (field.text() != text) {
+        field.setText(text);
+        field.setCursorPosition(0);
+    }
+    const int needed = LineEditWidthFor(field, text);
+    if (field.minimumWidth() < needed) {
+        field.setMinimumWidth(needed);
+    }
+    if (field.maximumWidth() < needed) {
+        field.setMaximumWidth(needed);
+    }
 }
 
 ProgramDialog::ProgramDialog(int dialogId, QWidget* parent) : QDialog(parent), m_dialogId(dialogId) {

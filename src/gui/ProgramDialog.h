@@ -21,6 +21,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
@@ -33,6 +34,16 @@ using ControlTip = ControlTooltip;
 
 // The number a dialog gives a control, kept on the widget; -1 when it has none.
 int ControlId(const QWidget* widget);
+
+// Shows `text` in a read-only field and widens the field, never narrows it,
+// until the text fits whole: its window grows rather than cut a value. A
+// field of a fixed width is widened too.
+void ShowWholeText(QLineEdit& field, const QString& text);
+// A drop-down list whose closed box shows any of its items whole: call it
+// after the items change. The window grows rather than cut the chosen one.
+void FitComboToItems(QComboBox& combo);
+// The width a line edit needs to show `text` whole.
+int LineEditWidthFor(const QLineEdit& field, const QString& text);
 
 class ProgramDialog : public QDialog {
 public:

@@ -1,5 +1,6 @@
 #include "gui/ReportDialog.h"
 
+#include "gui/EditText.h"
 #include "gui/ProgramIcons.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
@@ -8,58 +9,33 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTextDocument>
+#include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 namespace {
 
-constexpr int kMinimumWidth = 290;
-constexpr int kMinimumHeight = 236;
 constexpr int kMsgBrowseTitle = 2122;
-
-// Anchors of the controls: (horizontal, vertical).
-constexpr ControlAnchors kAnchors[] = {
-    {kIdcReportWorkerLabel, 3, 3},
-    {kIdcReportWorker, 6, 3},
-    {kIdcReportWeekLabel, 3, 3},
-    {kIdcReportWeek, 6, 3},
-    {kIdcReportDayPicker, 5, 3},
-    {kIdcReportPeriodLabel, 3, 3},
-    {kIdcReportSummary, 6, 3},
-    {kIdcReportFileLabel, 3, 3},
-    {kIdcReportFile, 6, 3},
-    {kIdcReportFolderLabel, 3, 3},
-    {kIdcReportFolder, 6, 3},
-    {kIdcReportBrowse, 5, 3},
-    {kIdcReportPlansLabel, 6, 3},
-    {kIdcReportTasks, 5, 3},
-    {kIdcReportTaskCombo, 6, 3},
-    {kIdcReportAdd, 5, 3},
-    {kIdcReportPlans, 6, 6},
-    {kIdOk, 5, 5},
-    {kIdCancel, 5, 5},
-    {kIdcSizeGrip, 5, 5},
-};
+// Lines of plans the edit shows before the window is made larger.
+constexpr int kPlanLines = 4;
+// A name or a task title of this many average characters shows whole.
+constexpr int kTextChars = 40;
 
 QString ToQString(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The plans keep "\r\n" line ends; the edit shows plain line feeds.
-std::string PlansFromEdit(const QString& text) {
-    QString plans = text;
-    return plans.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
-}
-
-QString PlansToEdit(const std::string& plans) {
-    return ToQString(plans).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 QDate DateOf(TimeValue time) {
@@ -110,17 +86,15 @@ void SetItems(QComboBox* combo, std::span<const std::string> texts, int selected
 } // namespace
 
 ReportDialog::ReportDialog(ReportDialogRequest request, IMessageBoxes& boxes, ITaskListEditor* editor,
-                           QWidget* parent, const DlDialog* dialog)
-    : ResourceDialog(parent), m_rules(std::move(request)), m_boxes(boxes), m_editor(editor),
+                           QWidget* parent)
+    : ProgramDialog(kReportDialogId, parent), m_rules(std::move(request)), m_boxes(boxes), m_editor(editor),
       m_chooseFolder([](QWidget* owner, const QString& title, const QString& start) {
           return QFileDialog::getExistingDirectory(owner, title, start);
       }) {
     setWindowIcon(LoadWindowIcon(kMainIconId, kIdiSmallIcon));
-    if (!BuildFromTemplate(dialog != nullptr ? dialog : FindDialog(kReportDialogId),
-                           DialogBuilder::Sizing::Resizable)) {
-        return;
-    }
-    SetUpLayout(QSize(kMinimumWidth, kMinimumHeight), kAnchors);
+    BuildControls();
+    // The texts first: the layout's size depends on them.
+    WriteControls();
     if (m_rules.HasRememberedRect()) {
         RestoreRect(m_rules.DialogRect());
     } else {
@@ -128,68 +102,119 @@ ReportDialog::ReportDialog(ReportDialogRequest request, IMessageBoxes& boxes, IT
     }
     AddToolTips(ReportDialogRules::Tooltips());
 
-    m_name = FindControl<QLineEdit>(kIdcReportWorker);
-    m_weeks = FindControl<QComboBox>(kIdcReportWeek);
-    m_picker = FindControl<QDateEdit>(kIdcReportDayPicker);
-    m_tasks = FindControl<QComboBox>(kIdcReportTaskCombo);
-    m_plans = FindControl<QPlainTextEdit>(kIdcReportPlans);
-    if (m_name != nullptr) {
-        m_name->installEventFilter(this);
+    m_name->installEventFilter(this);
+    connect(m_weeks, &QComboBox::currentIndexChanged, this, &ReportDialog::OnWeekChosen);
+    // A typed date counts once it is finished, a date from the calendar once the calendar closes.
+    connect(m_picker, &QDateEdit::editingFinished, this, &ReportDialog::OnPickerClosed);
+    if (QCalendarWidget* calendar = m_picker->calendarWidget()) {
+        m_calendarPopup = calendar->window();
+        m_calendarPopup->installEventFilter(this);
     }
-    if (m_weeks != nullptr) {
-        connect(m_weeks, &QComboBox::currentIndexChanged, this, &ReportDialog::OnWeekChosen);
+    connect(FindControl<QPushButton>(kIdcReportBrowse), &QPushButton::clicked, this, &ReportDialog::OnBrowse);
+    auto* tasks = FindControl<QPushButton>(kIdcReportTasks);
+    tasks->setEnabled(m_editor != nullptr);
+    connect(tasks, &QPushButton::clicked, this, &ReportDialog::OnTasks);
+    connect(FindControl<QPushButton>(kIdcReportAdd), &QPushButton::clicked, this, &ReportDialog::OnAdd);
+}
+
+void ReportDialog::BuildControls() {
+    // Made in the order the focus moves through them.
+    m_name = Keep(kIdcReportWorker, new QLineEdit(this));
+    m_name->setMinimumWidth(kTextChars * m_name->fontMetrics().averageCharWidth());
+    QLabel* nameLabel = MakeLabel(kIdcReportWorkerLabel, m_name);
+    m_weeks = Keep(kIdcReportWeek, new QComboBox(this));
+    // The closed list shows its whole text, whichever week is chosen.
+    m_weeks->setProperty("showsEveryItem", true);
+    QLabel* weekLabel = MakeLabel(kIdcReportWeekLabel, m_weeks);
+    m_picker = Keep(kIdcReportDayPicker, new QDateEdit(this));
+    m_picker->setCalendarPopup(true);
+    m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QLabel* periodLabel = MakeLabel(kIdcReportPeriodLabel);
+    QLineEdit* summary = MakeReadOnlyField(kIdcReportSummary);
+    QLabel* fileLabel = MakeLabel(kIdcReportFileLabel);
+    QLineEdit* file = MakeReadOnlyField(kIdcReportFile);
+    QLabel* folderLabel = MakeLabel(kIdcReportFolderLabel);
+    QLineEdit* folder = MakeReadOnlyField(kIdcReportFolder);
+    // A file name and a folder are long by nature: they scroll in their fields.
+    for (QLineEdit* path : {file, folder}) {
+        path->setProperty("mayScroll", true);
     }
-    if (m_picker != nullptr) {
-        m_picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        // A typed date counts once it is finished, a date from the calendar once the calendar closes.
-        connect(m_picker, &QDateEdit::editingFinished, this, &ReportDialog::OnPickerClosed);
-        if (QCalendarWidget* calendar = m_picker->calendarWidget()) {
-            m_calendarPopup = calendar->window();
-            m_calendarPopup->installEventFilter(this);
-        }
-    }
-    if (auto* browse = FindControl<QPushButton>(kIdcReportBrowse)) {
-        connect(browse, &QPushButton::clicked, this, &ReportDialog::OnBrowse);
-    }
-    if (auto* tasks = FindControl<QPushButton>(kIdcReportTasks)) {
-        tasks->setEnabled(m_editor != nullptr);
-        connect(tasks, &QPushButton::clicked, this, &ReportDialog::OnTasks);
-    }
-    if (auto* add = FindControl<QPushButton>(kIdcReportAdd)) {
-        connect(add, &QPushButton::clicked, this, &ReportDialog::OnAdd);
-    }
-    WriteControls();
+    QPushButton* browse = MakeButton(kIdcReportBrowse);
+    QLabel* plansLabel = MakeLabel(kIdcReportPlansLabel);
+    QPushButton* tasks = MakeButton(kIdcReportTasks);
+    m_tasks = Keep(kIdcReportTaskCombo, new QComboBox(this));
+    m_tasks->setMinimumWidth(kTextChars * m_tasks->fontMetrics().averageCharWidth());
+    QPushButton* add = MakeButton(kIdcReportAdd);
+    m_plans = Keep(kIdcReportPlans, new QPlainTextEdit(this));
+    m_plans->setTabChangesFocus(true);
+    const int margin = static_cast<int>(std::ceil(m_plans->document()->documentMargin()));
+    m_plans->setMinimumHeight(kPlanLines * m_plans->fontMetrics().lineSpacing() +
+                              2 * (m_plans->frameWidth() + margin));
+    plansLabel->setBuddy(m_plans);
+    QDialogButtonBox* buttonBox = MakeButtonBox(true);
+
+    // Two columns: the labels, and the fields that take the growth in width;
+    // the buttons beside the fields go with the right edge, the plans take
+    // the growth in height.
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(nameLabel, row, 0);
+    grid->addWidget(m_name, row++, 1, 1, 2);
+    grid->addWidget(weekLabel, row, 0);
+    grid->addWidget(m_weeks, row, 1);
+    grid->addWidget(m_picker, row++, 2);
+    grid->addWidget(periodLabel, row++, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(summary, row++, 0, 1, 3);
+    grid->addItem(new QSpacerItem(0, grid->spacing()), row++, 0);
+    grid->addWidget(fileLabel, row, 0);
+    grid->addWidget(file, row++, 1, 1, 2);
+    grid->addWidget(folderLabel, row, 0);
+    grid->addWidget(folder, row, 1);
+    grid->addWidget(browse, row++, 2);
+    grid->addItem(new QSpacerItem(0, grid->spacing()), row++, 0);
+    grid->addWidget(plansLabel, row, 0, 1, 2);
+    grid->addWidget(tasks, row++, 2);
+    grid->addWidget(m_tasks, row, 0, 1, 2);
+    grid->addWidget(add, row++, 2);
+    grid->addWidget(m_plans, row, 0, 1, 3);
+    grid->setRowStretch(row++, 1);
+    grid->addWidget(buttonBox, row, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+    setSizeGripEnabled(true);
+
+    // The button box may put Cancel first; the focus still goes OK, Cancel.
+    setTabOrder(m_plans, Control(kIdOk));
+    setTabOrder(Control(kIdOk), Control(kIdCancel));
 }
 
 void ReportDialog::ReadTypedTexts() {
-    m_rules.SetTypedTexts(m_name != nullptr ? m_name->text().toStdString() : m_rules.WorkerName(),
-                          m_plans != nullptr ? PlansFromEdit(m_plans->toPlainText()) : m_rules.Plans());
+    m_rules.SetTypedTexts(m_name->text().toStdString(), FromEditText(m_plans->toPlainText()));
 }
 
 void ReportDialog::WriteControls() {
     setWindowTitle(ToQString(m_rules.Caption()));
     SetText(m_name, m_rules.WorkerName());
     SetItems(m_weeks, m_rules.WeekTexts(), m_rules.WeekChoice());
-    if (m_picker != nullptr) {
+    FitComboToItems(*m_weeks);
+    {
         const QSignalBlocker blocker(m_picker);
         m_picker->setDate(DateOf(m_rules.PickerDate()));
         m_picker->setEnabled(m_rules.IsPickerEnabled());
     }
-    if (auto* label = FindControl<QLabel>(kIdcReportPeriodLabel)) {
-        label->setText(ToQString(m_rules.PeriodLabel()));
-    }
+    FindControl<QLabel>(kIdcReportPeriodLabel)->setText(ToQString(m_rules.PeriodLabel()));
+    ShowWholeText(*FindControl<QLineEdit>(kIdcReportSummary), ToQString(m_rules.Summary()));
     for (const auto& [id, text] :
-         {std::pair{kIdcReportSummary, &m_rules.Summary()}, std::pair{kIdcReportFile, &m_rules.FileName()},
-          std::pair{kIdcReportFolder, &m_rules.Folder()}}) {
-        if (auto* field = FindControl<QLineEdit>(id); field != nullptr && field->text() != ToQString(*text)) {
+         {std::pair{kIdcReportFile, &m_rules.FileName()}, std::pair{kIdcReportFolder, &m_rules.Folder()}}) {
+        if (auto* field = FindControl<QLineEdit>(id); field->text() != ToQString(*text)) {
             field->setText(ToQString(*text));
             // A read-only field too narrow for its text shows its beginning, as a typed one would not.
             field->setCursorPosition(0);
         }
     }
     SetItems(m_tasks, m_rules.TaskItems().texts, m_rules.TaskItems().selected);
-    const QString plans = PlansToEdit(m_rules.Plans());
-    if (m_plans != nullptr && m_plans->toPlainText() != plans) {
+    const QString plans = ToEditText(m_rules.Plans());
+    if (m_plans->toPlainText() != plans) {
         m_plans->setPlainText(plans);
         m_plans->moveCursor(QTextCursor::End);
     }
@@ -202,9 +227,10 @@ void ReportDialog::OnWeekChosen(int index) {
 }
 
 void ReportDialog::OnPickerClosed() {
-    if (m_picker == nullptr || !m_picker->isEnabled()) {
+    if (!m_picker->isEnabled() || m_checkingPicker) {
         return;
     }
+    const QScopedValueRollback checking(m_checkingPicker, true);
     ReadTypedTexts();
     m_rules.OnPickerClosed(OnDate(m_picker->date(), m_rules.PickerDate()), m_boxes);
     WriteControls();
@@ -233,7 +259,7 @@ void ReportDialog::OnTasks() {
 
 void ReportDialog::OnAdd() {
     ReadTypedTexts();
-    m_rules.OnAdd(m_tasks != nullptr ? m_tasks->currentIndex() : -1, m_rules.Plans(), m_boxes);
+    m_rules.OnAdd(m_tasks->currentIndex(), m_rules.Plans(), m_boxes);
     WriteControls();
 }
 
@@ -248,7 +274,7 @@ void ReportDialog::accept() {
             }
         });
     if (refused == ReportFocus::kNone) {
-        ResourceDialog::accept();
+        ProgramDialog::accept();
     }
 }
 
@@ -260,5 +286,5 @@ bool ReportDialog::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_calendarPopup && m_calendarPopup != nullptr && event->type() == QEvent::Hide) {
         OnPickerClosed();
     }
-    return ResourceDialog::eventFilter(watched, event);
+    return ProgramDialog::eventFilter(watched, event);
 }

@@ -4,7 +4,7 @@
 // compute the period, its texts and the file name, test OK and make the
 // result.
 
-#include "gui/ResourceDialog.h"
+#include "gui/ProgramDialog.h"
 #include "presenter/ReportDialogRules.h"
 
 #include <QString>
@@ -19,17 +19,16 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
-class ReportDialog : public ResourceDialog {
+class ReportDialog : public ProgramDialog {
 public:
     // Browse asks for a folder: the owner, the title and the folder to start
     // in; an empty answer when the user cancelled.
     using FolderChooser = std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
 
     // `boxes` tells the user why OK or the picker refused; `editor` runs
-    // "Tasks..." (greyed out without one); `dialog` defaults to the report dialog's resource
-    // of the active language.
+    // "Tasks..." (greyed out without one).
     ReportDialog(ReportDialogRequest request, IMessageBoxes& boxes, ITaskListEditor* editor,
-                 QWidget* parent = nullptr, const DlDialog* dialog = nullptr);
+                 QWidget* parent = nullptr);
 
     // QFileDialog::getExistingDirectory unless a test says otherwise.
     void SetFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
@@ -46,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildControls();
     void ReadTypedTexts();
     void WriteControls();
     void OnWeekChosen(int index);
@@ -64,4 +64,7 @@ private:
     QComboBox* m_tasks = nullptr;
     QPlainTextEdit* m_plans = nullptr;
     QWidget* m_calendarPopup = nullptr;
+    // The picker's date is being checked: the focus the refusal's box takes
+    // from the picker ends its editing once more, and that is not a new pick.
+    bool m_checkingPicker = false;
 };

@@ -1,6 +1,5 @@
 #include "gui/ToolTips.h"
 
-#include "gui/DialogBuilder.h"
 #include "i18n/Resources.h"
 
 #include <QStringList>
@@ -71,13 +70,4 @@ void ToolTips::Add(QWidget* control, const std::string& text) const {
     }
     control->setToolTip(
         FormatToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), m_maxWidth));
-}
-
-bool ToolTips::Add(const DialogBuilder& dialog, int controlId, int messageId) const {
-    QWidget* control = dialog.Control(controlId);
-    if (control == nullptr) {
-        return false;
-    }
-    Add(control, GetMessageText(messageId));
-    return true;
 }

@@ -8,8 +8,6 @@
 
 #include <string>
 
-class DialogBuilder;
-
 constexpr int kToolTipMaxWidth = 300;
 
 // `text` broken at spaces (and inside words longer than a line) so that no
@@ -24,10 +22,8 @@ class ToolTips {
 public:
     explicit ToolTips(int maxWidth = kToolTipMaxWidth) : m_maxWidth(maxWidth) {}
 
+    // `text` (UTF-8) as the tooltip of `control`; nothing without a control.
     void Add(QWidget* control, const std::string& text) const;
-    // The message `messageId` of the active language on control `controlId`;
-    // false when the dialog has no such control.
-    bool Add(const DialogBuilder& dialog, int controlId, int messageId) const;
 
 private:
     int m_maxWidth;

@@ -1,6 +1,6 @@
 #pragma once
 // Numbers shared by the resource tables and the code that uses them: menus,
-// dialog templates, commands and the controls found by id in each dialog.
+// dialogs, commands and the controls found by id in each dialog.
 
 // Icons.
 constexpr int kMainIconId = 128;
@@ -19,7 +19,7 @@ constexpr int kCommandFirstTask = 32800; // + index of the catalogue task
 constexpr int kCommandSelectAsCurrent = 33003;
 constexpr int kCommandSplitEntry = 33004;
 
-// Dialog templates.
+// Dialogs.
 constexpr int kAboutDialogId = 100;
 constexpr int kMainWindowDialogId = 101;
 constexpr int kEditEntryDialogId = 131;
@@ -32,11 +32,6 @@ constexpr int kOptionsDialogId = 139;
 // Standard buttons.
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
-
-// Size grip that the layout keeper adds to resizable dialogs.
-constexpr int kIdcSizeGrip = 32000;
-// Labels, group boxes and icons that code never addresses.
-constexpr int kIdcStatic = -1;
 
 // About box (100).
 constexpr int kIdcAboutVersion = 1000;

@@ -1,6 +1,6 @@
-// English resources: numbered messages, menus and dialog templates.
-// One row per message or control, read like a resource script. Rectangles are
-// in dialog units: 7 DLU margins, 50 x 14 buttons, combo boxes at their closed height.
+// English resources: numbered messages, menus, and the caption and control
+// texts of every dialog. One row per message or text, by number; the dialogs
+// lay their controls out themselves.
 #include "i18n/ControlIds.h"
 #include "i18n/ResourceTables.h"
 
@@ -179,142 +179,108 @@ const DlMenu kMenus[] = {
     {kWorkListMenuId, "", kWorkListMenuItems, static_cast<int>(std::size(kWorkListMenuItems))},
 };
 
-const DlControl kAboutControls[] = {
-    {kIdcStatic, DL_ICON, "128", 7, 7, 21, 20, DL_STYLE_NONE},
-    {kIdcAboutVersion, DL_LABEL, "Dayledger Version 1.0", 40, 10, 119, 8, DL_STYLE_NONE},
-    {kIdcAboutCopyright, DL_LABEL, "Copyright (C) 2026 Ambermoor", 40, 24, 119, 8, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 178, 7, 50, 14, DL_STYLE_NONE},
+const DlText kAboutTexts[] = {
+    {kIdcAboutVersion, "Dayledger Version 1.0"},
+    {kIdcAboutCopyright, "Copyright (C) 2026 Ambermoor"},
+    {kIdOk, "OK"},
 };
 
-const DlControl kMainControls[] = {
-    {kIdcMainDayLabel, DL_LABEL, "Day:", 7, 9, 36, 8, DL_STYLE_NONE},
-    {kIdcMainDaySelector, DL_COMBO_BOX, "", 46, 7, 194, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcMainDayPicker, DL_DATE_TIME_PICKER, "", 246, 7, 67, 12, DL_STYLE_NONE},
-    {kIdcMainHoursLabel, DL_LABEL, "Hours:", 7, 25, 36, 8, DL_STYLE_NONE},
-    {kIdcMainTotals, DL_EDIT, "", 46, 23, 267, 12, DL_STYLE_READONLY},
-    {kIdcMainTasks, DL_BUTTON, "Task:", 7, 38, 36, 14, DL_STYLE_NONE},
-    {kIdcMainTaskCombo, DL_COMBO_BOX, "", 46, 39, 213, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcMainSelect, DL_BUTTON, "Select", 263, 38, 50, 14, DL_STYLE_NONE},
-    {kIdcMainWorkList, DL_LIST_VIEW, "", 7, 57, 306, 113, DL_STYLE_MULTI_SELECT},
-    {kIdcMainEdit, DL_BUTTON, "Edit...", 7, 177, 50, 14, DL_STYLE_NONE},
-    {kIdcMainRemove, DL_BUTTON, "Remove", 61, 177, 50, 14, DL_STYLE_NONE},
-    {kIdcMainCopy, DL_BUTTON, "Copy", 115, 177, 50, 14, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "Close", 263, 177, 50, 14, DL_STYLE_NONE},
+const DlText kMainTexts[] = {
+    {kIdcMainDayLabel, "Day:"},
+    {kIdcMainHoursLabel, "Hours:"},
+    {kIdcMainTasks, "Task:"},
+    {kIdcMainSelect, "Select"},
+    {kIdcMainEdit, "Edit..."},
+    {kIdcMainRemove, "Remove"},
+    {kIdcMainCopy, "Copy"},
+    {kIdOk, "Close"},
 };
 
-const DlControl kEditEntryControls[] = {
-    {kIdcEditPrevStartLabel, DL_LABEL, "Beginning of preceding task:", 7, 9, 112, 8, DL_STYLE_NONE},
-    {kIdcEditPrevStart, DL_EDIT, "", 122, 7, 40, 12, DL_STYLE_READONLY},
-    {kIdcEditNextStartLabel, DL_LABEL, "Beginning of next one:", 7, 25, 112, 8, DL_STYLE_NONE},
-    {kIdcEditNextStart, DL_EDIT, "", 122, 23, 40, 12, DL_STYLE_READONLY},
-    {kIdcEditStartLabel, DL_LABEL, "Beginning:", 7, 41, 112, 8, DL_STYLE_NONE},
-    {kIdcEditStartPicker, DL_DATE_TIME_PICKER, "", 122, 39, 40, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
-    {kIdcEditDurationLabel, DL_LABEL, "Duration:", 7, 57, 112, 8, DL_STYLE_NONE},
-    {kIdcEditDuration, DL_EDIT, "", 122, 55, 60, 12, DL_STYLE_READONLY},
-    {kIdcEditOldTitleLabel, DL_LABEL, "Previous title/type of work task:", 7, 74, 258, 8, DL_STYLE_NONE},
-    {kIdcEditOldTitle, DL_EDIT, "", 7, 84, 258, 12, DL_STYLE_READONLY},
-    {kIdcEditNewTitleLabel, DL_LABEL, "Selected title/type of work task:", 7, 102, 258, 8, DL_STYLE_NONE},
-    {kIdcEditTaskCombo, DL_COMBO_BOX, "", 7, 112, 258, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcEditCommentsLabel, DL_LABEL, "Comments:", 7, 130, 258, 8, DL_STYLE_NONE},
-    {kIdcEditComments, DL_EDIT, "", 7, 140, 258, 31, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 161, 178, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Cancel", 215, 178, 50, 14, DL_STYLE_NONE},
+const DlText kEditEntryTexts[] = {
+    {kIdcEditPrevStartLabel, "Beginning of preceding task:"},
+    {kIdcEditNextStartLabel, "Beginning of next one:"},
+    {kIdcEditStartLabel, "Beginning:"},
+    {kIdcEditDurationLabel, "Duration:"},
+    {kIdcEditOldTitleLabel, "Previous title/type of work task:"},
+    {kIdcEditNewTitleLabel, "Selected title/type of work task:"},
+    {kIdcEditCommentsLabel, "Comments:"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Cancel"},
 };
 
-const DlControl kTaskListControls[] = {
-    {kIdcListTasksLabel, DL_LABEL, "Task list:", 7, 7, 193, 8, DL_STYLE_NONE},
-    {kIdcListAdd, DL_BUTTON, "Add new...", 207, 17, 50, 14, DL_STYLE_NONE},
-    {kIdcListRename, DL_BUTTON, "Edit...", 207, 35, 50, 14, DL_STYLE_NONE},
-    {kIdcListRemove, DL_BUTTON, "Remove", 207, 53, 50, 14, DL_STYLE_NONE},
-    {kIdcListTasks, DL_LIST_BOX, "", 7, 17, 193, 70, DL_STYLE_VSCROLL},
-    {kIdcListCommentsLabel, DL_LABEL, "Default comments:", 7, 94, 128, 8, DL_STYLE_NONE},
-    {kIdcListOutOfWorkplace, DL_CHECK_BOX, "Work out of work place", 140, 92, 117, 10, DL_STYLE_NONE},
-    {kIdcListComments, DL_EDIT, "", 7, 104, 250, 20, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcListSelectCurrent, DL_CHECK_BOX, "Select as current", 7, 131, 100, 10, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 153, 129, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Cancel", 207, 129, 50, 14, DL_STYLE_NONE},
+const DlText kTaskListTexts[] = {
+    {kIdcListTasksLabel, "Task list:"},
+    {kIdcListAdd, "Add new..."},
+    {kIdcListRename, "Edit..."},
+    {kIdcListRemove, "Remove"},
+    {kIdcListCommentsLabel, "Default comments:"},
+    {kIdcListOutOfWorkplace, "Work out of work place"},
+    {kIdcListSelectCurrent, "Select as current"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Cancel"},
 };
 
-const DlControl kChangeTaskControls[] = {
-    {kIdcChangeTaskStart1Label, DL_LABEL, "Beginning:", 7, 9, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskStart1, DL_DATE_TIME_PICKER, "", 98, 7, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
-    {kIdcChangeTaskPrevStartLabel, DL_LABEL, "Beginning of preceding work task:", 152, 9, 120, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskPrevStart, DL_EDIT, "", 275, 7, 40, 12, DL_STYLE_READONLY},
-    {kIdcChangeTaskTask1Label, DL_LABEL, "Work task 1:", 7, 25, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskTask1, DL_COMBO_BOX, "", 98, 23, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcChangeTaskComments1Label, DL_LABEL, "Comments:", 7, 41, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskComments1, DL_EDIT, "", 98, 39, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcChangeTaskStart2Label, DL_LABEL, "Ending/\nBeginning of next task:", 7, 78, 88, 16, DL_STYLE_NONE},
-    {kIdcChangeTaskStart2, DL_DATE_TIME_PICKER, "", 98, 78, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
-    {kIdcChangeTaskEndOfWorkLabel, DL_LABEL, "Current time of ending of work:", 152, 80, 120, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskEndOfWork, DL_EDIT, "", 275, 78, 40, 12, DL_STYLE_READONLY},
-    {kIdcChangeTaskTask2Label, DL_LABEL, "Work task 2:", 7, 98, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskTask2, DL_COMBO_BOX, "", 98, 96, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcChangeTaskComments2Label, DL_LABEL, "Comments:", 7, 114, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskComments2, DL_EDIT, "", 98, 112, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcChangeTaskTasks, DL_BUTTON, "&Tasks...", 7, 162, 50, 14, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 265, 162, 50, 14, DL_STYLE_NONE},
+const DlText kChangeTaskTexts[] = {
+    {kIdcChangeTaskStart1Label, "Beginning:"},
+    {kIdcChangeTaskPrevStartLabel, "Beginning of preceding work task:"},
+    {kIdcChangeTaskTask1Label, "Work task 1:"},
+    {kIdcChangeTaskComments1Label, "Comments:"},
+    {kIdcChangeTaskStart2Label, "Ending/\nBeginning of next task:"},
+    {kIdcChangeTaskEndOfWorkLabel, "Current time of ending of work:"},
+    {kIdcChangeTaskTask2Label, "Work task 2:"},
+    {kIdcChangeTaskComments2Label, "Comments:"},
+    {kIdcChangeTaskTasks, "&Tasks..."},
+    {kIdOk, "OK"},
 };
 
-const DlControl kTaskNameControls[] = {
-    {kIdcNameTitleLabel, DL_LABEL, "Task title:", 7, 9, 62, 8, DL_STYLE_NONE},
-    {kIdcNameTitle, DL_EDIT, "", 72, 7, 158, 12, DL_STYLE_NONE},
-    {kIdcNameSelectCurrent, DL_CHECK_BOX, "Select as current", 7, 25, 115, 10, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 126, 37, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Cancel", 180, 37, 50, 14, DL_STYLE_NONE},
-    {kIdcNameOutOfWorkplace, DL_CHECK_BOX, "Work out of work place", 7, 39, 115, 10, DL_STYLE_NONE},
+const DlText kTaskNameTexts[] = {
+    {kIdcNameTitleLabel, "Task title:"},
+    {kIdcNameSelectCurrent, "Select as current"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Cancel"},
+    {kIdcNameOutOfWorkplace, "Work out of work place"},
 };
 
-const DlControl kReportControls[] = {
-    {kIdcReportWorkerLabel, DL_LABEL, "Worker's full &name:", 7, 9, 90, 8, DL_STYLE_NONE},
-    {kIdcReportWorker, DL_EDIT, "", 100, 7, 135, 12, DL_STYLE_NONE},
-    {kIdcReportWeekLabel, DL_LABEL, "&Week: ", 7, 25, 36, 8, DL_STYLE_NONE},
-    // The picker's four-digit year needs more room than the template gave it in
-    // a Qt date edit; the week list takes the room its short label leaves.
-    {kIdcReportWeek, DL_COMBO_BOX, "", 46, 23, 123, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcReportDayPicker, DL_DATE_TIME_PICKER, "", 173, 23, 62, 12, DL_STYLE_NONE},
-    {kIdcReportPeriodLabel, DL_LABEL, "Report period: ", 7, 41, 228, 8, DL_STYLE_NONE},
-    {kIdcReportSummary, DL_EDIT, "", 7, 51, 228, 12, DL_STYLE_READONLY},
-    {kIdcReportFileLabel, DL_LABEL, "Report file:", 7, 71, 90, 8, DL_STYLE_NONE},
-    {kIdcReportFile, DL_EDIT, "", 100, 69, 135, 12, DL_STYLE_READONLY},
-    {kIdcReportFolderLabel, DL_LABEL, "Report folder:", 7, 88, 90, 8, DL_STYLE_NONE},
-    {kIdcReportFolder, DL_EDIT, "", 100, 86, 81, 12, DL_STYLE_READONLY},
-    {kIdcReportBrowse, DL_BUTTON, "&Browse...", 185, 85, 50, 14, DL_STYLE_NONE},
-    {kIdcReportPlansLabel, DL_LABEL, "Plans for next week:", 7, 107, 174, 8, DL_STYLE_NONE},
-    {kIdcReportTasks, DL_BUTTON, "T&asks...", 185, 104, 50, 14, DL_STYLE_NONE},
-    {kIdcReportTaskCombo, DL_COMBO_BOX, "", 7, 123, 174, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcReportAdd, DL_BUTTON, "&Add", 185, 122, 50, 14, DL_STYLE_NONE},
-    {kIdcReportPlans, DL_EDIT, "", 7, 140, 228, 60, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 131, 207, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Cancel", 185, 207, 50, 14, DL_STYLE_NONE},
+const DlText kReportTexts[] = {
+    {kIdcReportWorkerLabel, "Worker's full &name:"},
+    {kIdcReportWeekLabel, "&Week: "},
+    {kIdcReportPeriodLabel, "Report period: "},
+    {kIdcReportFileLabel, "Report file:"},
+    {kIdcReportFolderLabel, "Report folder:"},
+    {kIdcReportBrowse, "&Browse..."},
+    {kIdcReportPlansLabel, "Plans for next week:"},
+    {kIdcReportTasks, "T&asks..."},
+    {kIdcReportAdd, "&Add"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Cancel"},
 };
 
-const DlControl kOptionsControls[] = {
-    {kIdcOptionsReminderGroup, DL_GROUP_BOX, "Report save reminder", 7, 7, 190, 84, DL_STYLE_NONE},
-    {kIdcOptionsNoReminder, DL_RADIO_BUTTON, "Don't remind at all", 14, 18, 180, 10, DL_STYLE_GROUP_START},
-    {kIdcOptionsRemindDaily, DL_RADIO_BUTTON, "Remind once a day (default)", 14, 29, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindHourly, DL_RADIO_BUTTON, "Remind every hour", 14, 40, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindHalfHourly, DL_RADIO_BUTTON, "Remind every half an hour", 14, 51, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindOnLaunch, DL_CHECK_BOX, "Remind immediately after program launch", 14, 64, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindOnMonday, DL_CHECK_BOX, "Remind every Monday and 1st day of every month", 14, 75, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsSaveGroup, DL_GROUP_BOX, "Save work task list", 7, 95, 190, 54, DL_STYLE_NONE},
-    {kIdcOptionsSaveEveryMinute, DL_RADIO_BUTTON, "Once a minute (default)", 14, 106, 180, 10, DL_STYLE_GROUP_START},
-    {kIdcOptionsSaveEvery10Minutes, DL_RADIO_BUTTON, "Every 10 minutes", 14, 117, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsSaveEveryHour, DL_RADIO_BUTTON, "Every hour", 14, 128, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsFlush, DL_CHECK_BOX, "Flush registry to disk", 14, 138, 180, 10, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 93, 154, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Cancel", 147, 154, 50, 14, DL_STYLE_NONE},
+const DlText kOptionsTexts[] = {
+    {kIdcOptionsReminderGroup, "Report save reminder"},
+    {kIdcOptionsNoReminder, "Don't remind at all"},
+    {kIdcOptionsRemindDaily, "Remind once a day (default)"},
+    {kIdcOptionsRemindHourly, "Remind every hour"},
+    {kIdcOptionsRemindHalfHourly, "Remind every half an hour"},
+    {kIdcOptionsRemindOnLaunch, "Remind immediately after program launch"},
+    {kIdcOptionsRemindOnMonday, "Remind every Monday and 1st day of every month"},
+    {kIdcOptionsSaveGroup, "Save work task list"},
+    {kIdcOptionsSaveEveryMinute, "Once a minute (default)"},
+    {kIdcOptionsSaveEvery10Minutes, "Every 10 minutes"},
+    {kIdcOptionsSaveEveryHour, "Every hour"},
+    {kIdcOptionsFlush, "Flush registry to disk"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Cancel"},
 };
 
 const DlDialog kDialogs[] = {
-    {kAboutDialogId, "About Dayledger", 235, 45, kAboutControls, static_cast<int>(std::size(kAboutControls))},
-    {kMainWindowDialogId, "Dayledger", 320, 198, kMainControls, static_cast<int>(std::size(kMainControls))},
-    {kEditEntryDialogId, "Editing work task", 272, 199, kEditEntryControls, static_cast<int>(std::size(kEditEntryControls))},
-    {kTaskListDialogId, "Task list editor", 264, 150, kTaskListControls, static_cast<int>(std::size(kTaskListControls))},
-    {kChangeTaskDialogId, "Change/select current work task", 322, 183, kChangeTaskControls, static_cast<int>(std::size(kChangeTaskControls))},
-    {kTaskNameDialogId, "Add new task", 237, 58, kTaskNameControls, static_cast<int>(std::size(kTaskNameControls))},
-    {kReportDialogId, "Report", 242, 228, kReportControls, static_cast<int>(std::size(kReportControls))},
-    {kOptionsDialogId, "Program Options", 204, 175, kOptionsControls, static_cast<int>(std::size(kOptionsControls))},
+    {kAboutDialogId, "About Dayledger", kAboutTexts, static_cast<int>(std::size(kAboutTexts))},
+    {kMainWindowDialogId, "Dayledger", kMainTexts, static_cast<int>(std::size(kMainTexts))},
+    {kEditEntryDialogId, "Editing work task", kEditEntryTexts, static_cast<int>(std::size(kEditEntryTexts))},
+    {kTaskListDialogId, "Task list editor", kTaskListTexts, static_cast<int>(std::size(kTaskListTexts))},
+    {kChangeTaskDialogId, "Change/select current work task", kChangeTaskTexts, static_cast<int>(std::size(kChangeTaskTexts))},
+    {kTaskNameDialogId, "Add new task", kTaskNameTexts, static_cast<int>(std::size(kTaskNameTexts))},
+    {kReportDialogId, "Report", kReportTexts, static_cast<int>(std::size(kReportTexts))},
+    {kOptionsDialogId, "Program Options", kOptionsTexts, static_cast<int>(std::size(kOptionsTexts))},
 };
 
 const DlResourceSet kSet = {

@@ -47,7 +47,7 @@ bool IsUsableResourceSet(const DlResourceSet* set) {
         }
     }
     for (int i = 0; i < set->dialogCount; ++i) {
-        if (!IsUsableArray(set->dialogs[i].controls, set->dialogs[i].controlCount)) {
+        if (!IsUsableArray(set->dialogs[i].texts, set->dialogs[i].textCount)) {
             return false;
         }
     }

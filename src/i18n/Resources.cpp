@@ -72,10 +72,10 @@ std::string GetDialogText(int dialogId, int controlId) {
     if (dialog == nullptr) {
         return {};
     }
-    for (int i = 0; i < dialog->controlCount; ++i) {
-        const DlControl& control = dialog->controls[i];
-        if (control.id == controlId && control.text != nullptr) {
-            return control.text;
+    for (int i = 0; i < dialog->textCount; ++i) {
+        const DlText& text = dialog->texts[i];
+        if (text.id == controlId && text.text != nullptr) {
+            return text.text;
         }
     }
     return {};

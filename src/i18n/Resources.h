@@ -1,5 +1,5 @@
 #pragma once
-// Numbered messages, menus and dialog templates of the active language.
+// Numbered messages, menus and dialog texts of the active language.
 // The Russian set is built in; the English set comes from libDayledgerEng.so.
 // One switch at start decides, for the whole run, which set serves lookups;
 // a number the English set lacks falls back to the built-in one.

@@ -1,6 +1,6 @@
-// Russian resources: numbered messages, menus and dialog templates.
-// One row per message or control, read like a resource script. Rectangles are
-// in dialog units: 7 DLU margins, 50 x 14 buttons, combo boxes at their closed height.
+// Russian resources: numbered messages, menus, and the caption and control
+// texts of every dialog. One row per message or text, by number; the dialogs
+// lay their controls out themselves.
 #include "i18n/ControlIds.h"
 #include "i18n/ResourceTables.h"
 
@@ -179,147 +179,110 @@ const DlMenu kMenus[] = {
     {kWorkListMenuId, "", kWorkListMenuItems, static_cast<int>(std::size(kWorkListMenuItems))},
 };
 
-const DlControl kAboutControls[] = {
-    {kIdcStatic, DL_ICON, "128", 7, 7, 21, 20, DL_STYLE_NONE},
-    {kIdcAboutVersion, DL_LABEL, "Dayledger Version 1.0", 40, 10, 119, 8, DL_STYLE_NONE},
-    {kIdcAboutCopyright, DL_LABEL, "Copyright (C) 2026 Ambermoor", 40, 24, 119, 8, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 178, 7, 50, 14, DL_STYLE_NONE},
-    {kIdcAboutInstallerNote, DL_LABEL, "Программа установки текущей версии лежит\nв общей папке установки на сервере.", 40, 36, 188, 16, DL_STYLE_NONE},
-    {kIdcAboutReportsNote, DL_LABEL, "Отчеты по умолчанию сохраняются\nв сетевую папку отчетов отдела.", 40, 54, 188, 16, DL_STYLE_NONE},
+const DlText kAboutTexts[] = {
+    {kIdcAboutVersion, "Dayledger Version 1.0"},
+    {kIdcAboutCopyright, "Copyright (C) 2026 Ambermoor"},
+    {kIdOk, "OK"},
+    {kIdcAboutInstallerNote, "Программа установки текущей версии лежит\nв общей папке установки на сервере."},
+    {kIdcAboutReportsNote, "Отчеты по умолчанию сохраняются\nв сетевую папку отчетов отдела."},
 };
 
-const DlControl kMainControls[] = {
-    {kIdcMainDayLabel, DL_LABEL, "День:", 7, 9, 36, 8, DL_STYLE_NONE},
-    {kIdcMainDaySelector, DL_COMBO_BOX, "", 46, 7, 194, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcMainDayPicker, DL_DATE_TIME_PICKER, "", 246, 7, 67, 12, DL_STYLE_NONE},
-    {kIdcMainHoursLabel, DL_LABEL, "Часы:", 7, 25, 36, 8, DL_STYLE_NONE},
-    {kIdcMainTotals, DL_EDIT, "", 46, 23, 267, 12, DL_STYLE_READONLY},
-    {kIdcMainTasks, DL_BUTTON, "Задача:", 7, 38, 36, 14, DL_STYLE_NONE},
-    {kIdcMainTaskCombo, DL_COMBO_BOX, "", 46, 39, 213, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcMainSelect, DL_BUTTON, "Выбрать", 263, 38, 50, 14, DL_STYLE_NONE},
-    {kIdcMainWorkList, DL_LIST_VIEW, "", 7, 57, 306, 113, DL_STYLE_MULTI_SELECT},
-    {kIdcMainEdit, DL_BUTTON, "Изменить...", 7, 177, 50, 14, DL_STYLE_NONE},
-    {kIdcMainRemove, DL_BUTTON, "Удалить", 61, 177, 50, 14, DL_STYLE_NONE},
-    {kIdcMainCopy, DL_BUTTON, "Копировать", 115, 177, 50, 14, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "Закрыть", 263, 177, 50, 14, DL_STYLE_NONE},
+const DlText kMainTexts[] = {
+    {kIdcMainDayLabel, "День:"},
+    {kIdcMainHoursLabel, "Часы:"},
+    {kIdcMainTasks, "Задача:"},
+    {kIdcMainSelect, "Выбрать"},
+    {kIdcMainEdit, "Изменить..."},
+    {kIdcMainRemove, "Удалить"},
+    {kIdcMainCopy, "Копировать"},
+    {kIdOk, "Закрыть"},
 };
 
-const DlControl kEditEntryControls[] = {
-    {kIdcEditPrevStartLabel, DL_LABEL, "Начало предыдущей задачи:", 7, 9, 112, 8, DL_STYLE_NONE},
-    {kIdcEditPrevStart, DL_EDIT, "", 122, 7, 40, 12, DL_STYLE_READONLY},
-    {kIdcEditNextStartLabel, DL_LABEL, "Начало следующей:", 7, 25, 112, 8, DL_STYLE_NONE},
-    {kIdcEditNextStart, DL_EDIT, "", 122, 23, 40, 12, DL_STYLE_READONLY},
-    {kIdcEditStartLabel, DL_LABEL, "Начало:", 7, 41, 112, 8, DL_STYLE_NONE},
-    {kIdcEditStartPicker, DL_DATE_TIME_PICKER, "", 122, 39, 40, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
-    {kIdcEditDurationLabel, DL_LABEL, "Длительность:", 7, 57, 112, 8, DL_STYLE_NONE},
-    {kIdcEditDuration, DL_EDIT, "", 122, 55, 60, 12, DL_STYLE_READONLY},
-    {kIdcEditOldTitleLabel, DL_LABEL, "Предыдущее название/тип задачи (выполненной работы):", 7, 74, 258, 8, DL_STYLE_NONE},
-    {kIdcEditOldTitle, DL_EDIT, "", 7, 84, 258, 12, DL_STYLE_READONLY},
-    {kIdcEditNewTitleLabel, DL_LABEL, "Выбранное название/тип задачи (выполненной работы):", 7, 102, 258, 8, DL_STYLE_NONE},
-    {kIdcEditTaskCombo, DL_COMBO_BOX, "", 7, 112, 258, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcEditCommentsLabel, DL_LABEL, "Комментарии:", 7, 130, 258, 8, DL_STYLE_NONE},
-    {kIdcEditComments, DL_EDIT, "", 7, 140, 258, 31, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 161, 178, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Отмена", 215, 178, 50, 14, DL_STYLE_NONE},
+const DlText kEditEntryTexts[] = {
+    {kIdcEditPrevStartLabel, "Начало предыдущей задачи:"},
+    {kIdcEditNextStartLabel, "Начало следующей:"},
+    {kIdcEditStartLabel, "Начало:"},
+    {kIdcEditDurationLabel, "Длительность:"},
+    {kIdcEditOldTitleLabel, "Предыдущее название/тип задачи (выполненной работы):"},
+    {kIdcEditNewTitleLabel, "Выбранное название/тип задачи (выполненной работы):"},
+    {kIdcEditCommentsLabel, "Комментарии:"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Отмена"},
 };
 
-const DlControl kTaskListControls[] = {
-    {kIdcListTasksLabel, DL_LABEL, "Список задач:", 7, 7, 193, 8, DL_STYLE_NONE},
-    {kIdcListAdd, DL_BUTTON, "Добавить...", 207, 17, 50, 14, DL_STYLE_NONE},
-    {kIdcListRename, DL_BUTTON, "Изменить...", 207, 35, 50, 14, DL_STYLE_NONE},
-    {kIdcListRemove, DL_BUTTON, "Удалить", 207, 53, 50, 14, DL_STYLE_NONE},
-    {kIdcListTasks, DL_LIST_BOX, "", 7, 17, 193, 70, DL_STYLE_VSCROLL},
-    {kIdcListCommentsLabel, DL_LABEL, "Комментарии по умолчанию:", 7, 94, 128, 8, DL_STYLE_NONE},
-    {kIdcListOutOfWorkplace, DL_CHECK_BOX, "Работа не на рабочем месте", 140, 92, 117, 10, DL_STYLE_NONE},
-    {kIdcListComments, DL_EDIT, "", 7, 104, 250, 20, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcListSelectCurrent, DL_CHECK_BOX, "Выбрать текущей", 7, 131, 100, 10, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 153, 129, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Отмена", 207, 129, 50, 14, DL_STYLE_NONE},
+const DlText kTaskListTexts[] = {
+    {kIdcListTasksLabel, "Список задач:"},
+    {kIdcListAdd, "Добавить..."},
+    {kIdcListRename, "Изменить..."},
+    {kIdcListRemove, "Удалить"},
+    {kIdcListCommentsLabel, "Комментарии по умолчанию:"},
+    {kIdcListOutOfWorkplace, "Работа не на рабочем месте"},
+    {kIdcListSelectCurrent, "Выбрать текущей"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Отмена"},
 };
 
-const DlControl kChangeTaskControls[] = {
-    {kIdcChangeTaskStart1Label, DL_LABEL, "Начало:", 7, 9, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskStart1, DL_DATE_TIME_PICKER, "", 98, 7, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
-    {kIdcChangeTaskPrevStartLabel, DL_LABEL, "Начало предыдущей задачи:", 152, 9, 120, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskPrevStart, DL_EDIT, "", 275, 7, 40, 12, DL_STYLE_READONLY},
-    {kIdcChangeTaskTask1Label, DL_LABEL, "Задача 1:", 7, 25, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskTask1, DL_COMBO_BOX, "", 98, 23, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcChangeTaskComments1Label, DL_LABEL, "Комментарии:", 7, 41, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskComments1, DL_EDIT, "", 98, 39, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcChangeTaskStart2Label, DL_LABEL, "Окончание/\nНачало следующей:", 7, 78, 88, 16, DL_STYLE_NONE},
-    {kIdcChangeTaskStart2, DL_DATE_TIME_PICKER, "", 98, 78, 50, 12, DL_STYLE_TIME_FORMAT | DL_STYLE_UPDOWN},
-    // Two lines: the Russian label is wider than the English one.
-    {kIdcChangeTaskEndOfWorkLabel, DL_LABEL, "Текущее время окончания работы:", 152, 76, 120, 16, DL_STYLE_NONE},
-    {kIdcChangeTaskEndOfWork, DL_EDIT, "", 275, 78, 40, 12, DL_STYLE_READONLY},
-    {kIdcChangeTaskTask2Label, DL_LABEL, "Задача 2:", 7, 98, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskTask2, DL_COMBO_BOX, "", 98, 96, 217, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcChangeTaskComments2Label, DL_LABEL, "Комментарии:", 7, 114, 88, 8, DL_STYLE_NONE},
-    {kIdcChangeTaskComments2, DL_EDIT, "", 98, 112, 217, 30, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdcChangeTaskTasks, DL_BUTTON, "Задачи...", 7, 162, 50, 14, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 265, 162, 50, 14, DL_STYLE_NONE},
+const DlText kChangeTaskTexts[] = {
+    {kIdcChangeTaskStart1Label, "Начало:"},
+    {kIdcChangeTaskPrevStartLabel, "Начало предыдущей задачи:"},
+    {kIdcChangeTaskTask1Label, "Задача 1:"},
+    {kIdcChangeTaskComments1Label, "Комментарии:"},
+    {kIdcChangeTaskStart2Label, "Окончание/\nНачало следующей:"},
+    {kIdcChangeTaskEndOfWorkLabel, "Текущее время окончания работы:"},
+    {kIdcChangeTaskTask2Label, "Задача 2:"},
+    {kIdcChangeTaskComments2Label, "Комментарии:"},
+    {kIdcChangeTaskTasks, "Задачи..."},
+    {kIdOk, "OK"},
 };
 
-const DlControl kTaskNameControls[] = {
-    // The Russian label needs more room than the English one; the edit gives it.
-    {kIdcNameTitleLabel, DL_LABEL, "Название задачи:", 7, 9, 80, 8, DL_STYLE_NONE},
-    {kIdcNameTitle, DL_EDIT, "", 90, 7, 140, 12, DL_STYLE_NONE},
-    {kIdcNameSelectCurrent, DL_CHECK_BOX, "Выбрать текущей", 7, 25, 115, 10, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 126, 37, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Отмена", 180, 37, 50, 14, DL_STYLE_NONE},
-    {kIdcNameOutOfWorkplace, DL_CHECK_BOX, "Работа не на рабочем месте", 7, 39, 115, 10, DL_STYLE_NONE},
+const DlText kTaskNameTexts[] = {
+    {kIdcNameTitleLabel, "Название задачи:"},
+    {kIdcNameSelectCurrent, "Выбрать текущей"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Отмена"},
+    {kIdcNameOutOfWorkplace, "Работа не на рабочем месте"},
 };
 
-const DlControl kReportControls[] = {
-    // Two lines: the Russian label is wider than the English one.
-    {kIdcReportWorkerLabel, DL_LABEL, "Фамилия, И.О. сотрудника:", 7, 7, 90, 16, DL_STYLE_NONE},
-    {kIdcReportWorker, DL_EDIT, "", 100, 7, 135, 12, DL_STYLE_NONE},
-    {kIdcReportWeekLabel, DL_LABEL, "Неделя: ", 7, 25, 36, 8, DL_STYLE_NONE},
-    // The picker's four-digit year needs more room than the template gave it in
-    // a Qt date edit; the week list takes the room its short label leaves.
-    {kIdcReportWeek, DL_COMBO_BOX, "", 46, 23, 123, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcReportDayPicker, DL_DATE_TIME_PICKER, "", 173, 23, 62, 12, DL_STYLE_NONE},
-    {kIdcReportPeriodLabel, DL_LABEL, "Отчет за период: ", 7, 41, 228, 8, DL_STYLE_NONE},
-    {kIdcReportSummary, DL_EDIT, "", 7, 51, 228, 12, DL_STYLE_READONLY},
-    {kIdcReportFileLabel, DL_LABEL, "Файл отчета:", 7, 71, 90, 8, DL_STYLE_NONE},
-    {kIdcReportFile, DL_EDIT, "", 100, 69, 135, 12, DL_STYLE_READONLY},
-    {kIdcReportFolderLabel, DL_LABEL, "Папка:", 7, 88, 90, 8, DL_STYLE_NONE},
-    {kIdcReportFolder, DL_EDIT, "", 100, 86, 81, 12, DL_STYLE_READONLY},
-    {kIdcReportBrowse, DL_BUTTON, "Выбрать...", 185, 85, 50, 14, DL_STYLE_NONE},
-    {kIdcReportPlansLabel, DL_LABEL, "Планы на следующую неделю:", 7, 107, 174, 8, DL_STYLE_NONE},
-    {kIdcReportTasks, DL_BUTTON, "Задачи...", 185, 104, 50, 14, DL_STYLE_NONE},
-    {kIdcReportTaskCombo, DL_COMBO_BOX, "", 7, 123, 174, 12, DL_STYLE_DROPDOWN_LIST},
-    {kIdcReportAdd, DL_BUTTON, "Добавить", 185, 122, 50, 14, DL_STYLE_NONE},
-    {kIdcReportPlans, DL_EDIT, "", 7, 140, 228, 60, DL_STYLE_MULTILINE | DL_STYLE_VSCROLL},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 131, 207, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Отмена", 185, 207, 50, 14, DL_STYLE_NONE},
+const DlText kReportTexts[] = {
+    {kIdcReportWorkerLabel, "Фамилия, И.О. сотрудника:"},
+    {kIdcReportWeekLabel, "Неделя: "},
+    {kIdcReportPeriodLabel, "Отчет за период: "},
+    {kIdcReportFileLabel, "Файл отчета:"},
+    {kIdcReportFolderLabel, "Папка:"},
+    {kIdcReportBrowse, "Выбрать..."},
+    {kIdcReportPlansLabel, "Планы на следующую неделю:"},
+    {kIdcReportTasks, "Задачи..."},
+    {kIdcReportAdd, "Добавить"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Отмена"},
 };
 
-const DlControl kOptionsControls[] = {
-    {kIdcOptionsReminderGroup, DL_GROUP_BOX, "Напоминание о сохранении недельного отчета", 7, 7, 190, 90, DL_STYLE_NONE},
-    {kIdcOptionsNoReminder, DL_RADIO_BUTTON, "Не напоминать", 14, 18, 180, 10, DL_STYLE_GROUP_START},
-    {kIdcOptionsRemindDaily, DL_RADIO_BUTTON, "Напоминать один раз в день (по умолчанию)", 14, 29, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindHourly, DL_RADIO_BUTTON, "Напоминать каждый час", 14, 40, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindHalfHourly, DL_RADIO_BUTTON, "Напоминать каждые полчаса", 14, 51, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindOnLaunch, DL_CHECK_BOX, "Напоминать сразу после запуска", 14, 64, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsRemindOnMonday, DL_CHECK_BOX, "Напоминать каждый понедельник\nи 1-го числа каждого месяца", 14, 75, 180, 16, DL_STYLE_NONE},
-    {kIdcOptionsSaveGroup, DL_GROUP_BOX, "Сохранение списка работ за текущий день", 7, 101, 190, 54, DL_STYLE_NONE},
-    {kIdcOptionsSaveEveryMinute, DL_RADIO_BUTTON, "Раз в минуту (по умолчанию)", 14, 112, 180, 10, DL_STYLE_GROUP_START},
-    {kIdcOptionsSaveEvery10Minutes, DL_RADIO_BUTTON, "Раз в 10 минут", 14, 123, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsSaveEveryHour, DL_RADIO_BUTTON, "Раз в час", 14, 134, 180, 10, DL_STYLE_NONE},
-    {kIdcOptionsFlush, DL_CHECK_BOX, "Принудительно сохранять реестр  на диск", 14, 144, 180, 10, DL_STYLE_NONE},
-    {kIdOk, DL_DEFAULT_BUTTON, "OK", 93, 160, 50, 14, DL_STYLE_NONE},
-    {kIdCancel, DL_BUTTON, "Отмена", 147, 160, 50, 14, DL_STYLE_NONE},
+const DlText kOptionsTexts[] = {
+    {kIdcOptionsReminderGroup, "Напоминание о сохранении недельного отчета"},
+    {kIdcOptionsNoReminder, "Не напоминать"},
+    {kIdcOptionsRemindDaily, "Напоминать один раз в день (по умолчанию)"},
+    {kIdcOptionsRemindHourly, "Напоминать каждый час"},
+    {kIdcOptionsRemindHalfHourly, "Напоминать каждые полчаса"},
+    {kIdcOptionsRemindOnLaunch, "Напоминать сразу после запуска"},
+    {kIdcOptionsRemindOnMonday, "Напоминать каждый понедельник\nи 1-го числа каждого месяца"},
+    {kIdcOptionsSaveGroup, "Сохранение списка работ за текущий день"},
+    {kIdcOptionsSaveEveryMinute, "Раз в минуту (по умолчанию)"},
+    {kIdcOptionsSaveEvery10Minutes, "Раз в 10 минут"},
+    {kIdcOptionsSaveEveryHour, "Раз в час"},
+    {kIdcOptionsFlush, "Принудительно сохранять реестр  на диск"},
+    {kIdOk, "OK"},
+    {kIdCancel, "Отмена"},
 };
 
 const DlDialog kDialogs[] = {
-    {kAboutDialogId, "О программе Dayledger", 235, 78, kAboutControls, static_cast<int>(std::size(kAboutControls))},
-    {kMainWindowDialogId, "Dayledger", 320, 198, kMainControls, static_cast<int>(std::size(kMainControls))},
-    {kEditEntryDialogId, "Редактирование выполненной задачи (работы)", 272, 199, kEditEntryControls, static_cast<int>(std::size(kEditEntryControls))},
-    {kTaskListDialogId, "Редактирование списка задач", 264, 150, kTaskListControls, static_cast<int>(std::size(kTaskListControls))},
-    {kChangeTaskDialogId, "Смена/выбор текущей активной задачи", 322, 183, kChangeTaskControls, static_cast<int>(std::size(kChangeTaskControls))},
-    {kTaskNameDialogId, "Добавление новой задачи", 237, 58, kTaskNameControls, static_cast<int>(std::size(kTaskNameControls))},
-    {kReportDialogId, "Отчет", 242, 228, kReportControls, static_cast<int>(std::size(kReportControls))},
-    {kOptionsDialogId, "Настройки программы", 204, 181, kOptionsControls, static_cast<int>(std::size(kOptionsControls))},
+    {kAboutDialogId, "О программе Dayledger", kAboutTexts, static_cast<int>(std::size(kAboutTexts))},
+    {kMainWindowDialogId, "Dayledger", kMainTexts, static_cast<int>(std::size(kMainTexts))},
+    {kEditEntryDialogId, "Редактирование выполненной задачи (работы)", kEditEntryTexts, static_cast<int>(std::size(kEditEntryTexts))},
+    {kTaskListDialogId, "Редактирование списка задач", kTaskListTexts, static_cast<int>(std::size(kTaskListTexts))},
+    {kChangeTaskDialogId, "Смена/выбор текущей активной задачи", kChangeTaskTexts, static_cast<int>(std::size(kChangeTaskTexts))},
+    {kTaskNameDialogId, "Добавление новой задачи", kTaskNameTexts, static_cast<int>(std::size(kTaskNameTexts))},
+    {kReportDialogId, "Отчет", kReportTexts, static_cast<int>(std::size(kReportTexts))},
+    {kOptionsDialogId, "Настройки программы", kOptionsTexts, static_cast<int>(std::size(kOptionsTexts))},
 };
 
 const DlResourceSet kSet = {

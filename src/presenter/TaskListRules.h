@@ -41,7 +41,8 @@ class TaskListRules {
 public:
     TaskListRules(const TaskListRequest& request, IMessageBoxes& boxes, ITaskNameDialog& nameDialog);
 
-    // The remembered rectangle when it has a size; otherwise the template's place is kept.
+    // The remembered rectangle when it has a size; otherwise the dialog opens at the
+    // size its layout asks for, where the window manager puts it.
     std::optional<StoredRect> InitialRect() const;
     int ListTooltipId() const;
 

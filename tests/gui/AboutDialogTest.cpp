@@ -1,5 +1,8 @@
 #include "gui/AboutDialog.h"
+#include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
+
+#include "gui/DialogTestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,34 +11,40 @@
 
 namespace {
 
-TEST(AboutDialog, ShowsTheVersionUnderTheActiveTemplate) {
-    const DlDialog* resource = FindDialog(AboutDialog::kDialogId);
-    ASSERT_NE(resource, nullptr);
-    AboutDialog about("1.2.3.0");
-    EXPECT_EQ(about.windowTitle(), QString::fromUtf8(resource->caption) + QStringLiteral(" (Unicode)"));
-    ASSERT_NE(about.Template(), nullptr);
-    auto* version = about.Template()->FindControl<QLabel>(AboutDialog::kVersionLabelId);
-    ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->text(), QStringLiteral("Dayledger Version 1.2.3.0"));
-    EXPECT_EQ(about.size(), about.Template()->DialogSize());
+// The version filled in, the notes of the language (the English box has
+// none), the icon, and a size that does not change.
+TEST(AboutDialog, ShowsTheVersionAndTheNotesOfItsLanguage) {
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        const ScopedRunLanguage language(english);
+        AboutDialog about("1.2.3.0");
+        EXPECT_EQ(about.windowTitle(), QString::fromStdString(GetDialogCaption(AboutDialog::kDialogId)) +
+                                           QStringLiteral(" (Unicode)"));
+        auto* version = about.FindControl<QLabel>(AboutDialog::kVersionLabelId);
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->text(), QStringLiteral("Dayledger Version 1.2.3.0"));
+        ASSERT_NE(about.FindControl<QLabel>(kIdcAboutCopyright), nullptr);
+        EXPECT_EQ(about.Control(kIdcAboutInstallerNote) != nullptr, !english);
+        EXPECT_EQ(about.Control(kIdcAboutReportsNote) != nullptr, !english);
 
-    bool hasIcon = false;
-    for (QLabel* label : about.findChildren<QLabel*>()) {
-        hasIcon = hasIcon || !label->pixmap().isNull();
+        bool hasIcon = false;
+        for (QLabel* label : about.findChildren<QLabel*>()) {
+            hasIcon = hasIcon || !label->pixmap().isNull();
+        }
+        EXPECT_TRUE(hasIcon);
+        about.show();
+        EXPECT_EQ(about.minimumSize(), about.maximumSize());
     }
-    EXPECT_TRUE(hasIcon);
 }
 
 TEST(AboutDialog, OkCloses) {
-    const DlControl controls[] = {
-        {1000, DL_LABEL, "Dayledger Version 1.0", 40, 10, 119, 8, DL_STYLE_NONE},
-        {1, DL_DEFAULT_BUTTON, "OK", 178, 7, 50, 14, DL_STYLE_NONE},
-    };
-    const DlDialog english = {100, "About Dayledger", 235, 45, controls, 2};
-    AboutDialog about("1.0.0.0", nullptr, &english);
-    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Dayledger (Unicode)"));
+    const ScopedRunLanguage language(true);
+    AboutDialog about("1.0.0.0");
     about.show();
-    about.Template()->FindControl<QPushButton>(1)->click();
+    auto* ok = about.FindControl<QPushButton>(kIdOk);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
+    ok->click();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }

@@ -1,4 +1,5 @@
-// The change current task dialog's widgets: its resource in both languages,
+// The change current task dialog's widgets: laid out in both languages with a
+// fixed size and the Tab order it always had,
 // the values its rules open with, pickers that change hour and minute only,
 // lists and comments handed to the rules, the OK tests with the focus on the
 // picker to correct, Escape and the close box as cancelled, "Tasks...", and
@@ -8,8 +9,10 @@
 #include "model/MessageIds.h"
 
 #include "gui/DialogTestSupport.h"
+#include "gui/LaidOutDialogChecks.h"
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
+#include "i18n/Resources.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/TaskTitles.h"
 #include "support/TestSupport.h"
@@ -17,6 +20,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,13 +91,13 @@ protected:
     ScriptedEditor m_editor;
 };
 
-TEST_F(ChangeTaskDialogTest, BuildsFromItsTemplateAndShowsTheValuesItOpensWith) {
+TEST_F(ChangeTaskDialogTest, OpensInEitherLanguageShowingTheValuesItOpensWith) {
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Russian");
         const ScopedRunLanguage language(english);
         ChangeTaskDialog dialog(Request(), m_boxes, m_editor);
         ASSERT_TRUE(dialog.Open());
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(FindDialog(kChangeTaskDialogId)->caption));
+        EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(GetDialogCaption(kChangeTaskDialogId)));
         EXPECT_EQ(dialog.Control(kIdCancel), nullptr);
         for (int id : {kIdcChangeTaskStart1, kIdcChangeTaskStart2}) {
             EXPECT_EQ(Picker(dialog, id)->displayFormat(), QStringLiteral("HH : mm"));
@@ -117,6 +121,30 @@ TEST_F(ChangeTaskDialogTest, BuildsFromItsTemplateAndShowsTheValuesItOpensWith) 
                   FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipGapTaskStart))));
         SaveScreenshot(dialog,
                        english ? QStringLiteral("135-change-task-en") : QStringLiteral("135-change-task-ru"));
+    }
+}
+
+TEST_F(ChangeTaskDialogTest, KeepsItsSizeAndItsTabOrder) {
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        const ScopedRunLanguage language(english);
+        ChangeTaskDialog dialog(Request(), m_boxes, m_editor);
+        ASSERT_TRUE(dialog.Open());
+        dialog.show();
+        EXPECT_EQ(
+            TabOrder(dialog),
+            (std::vector<int>{kIdcChangeTaskStart1, kIdcChangeTaskPrevStart, kIdcChangeTaskTask1,
+                              kIdcChangeTaskComments1, kIdcChangeTaskStart2, kIdcChangeTaskEndOfWork,
+                              kIdcChangeTaskTask2, kIdcChangeTaskComments2, kIdcChangeTaskTasks, kIdOk}));
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        const QSize size = dialog.size();
+        dialog.resize(size.width() + 60, size.height() + 40);
+        EXPECT_EQ(dialog.size(), size);
+        for (int label :
+             {kIdcChangeTaskStart1Label, kIdcChangeTaskTask1Label, kIdcChangeTaskComments1Label,
+              kIdcChangeTaskStart2Label, kIdcChangeTaskTask2Label, kIdcChangeTaskComments2Label}) {
+            EXPECT_NE(dialog.FindControl<QLabel>(label)->buddy(), nullptr) << label;
+        }
     }
 }
 

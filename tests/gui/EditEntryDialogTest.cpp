@@ -1,10 +1,11 @@
-// The edit-entry dialog on its template: the controls show what the rules
-// hold in either language, the picker commits only when it lets the focus go
-// and keeps the entry's day, OK and Cancel hand back what the rules say, and
-// the controls follow the dialog's edges as their anchors say.
+// The edit-entry dialog: the controls show what the rules hold in either
+// language, the picker commits only when it lets the focus go and keeps the
+// entry's day, multi-line comments keep their stored line breaks, OK and
+// Cancel hand back what the rules say, and what follows a growing window.
 
 #include "gui/EditEntryDialog.h"
 #include "gui/DialogTestSupport.h"
+#include "gui/LaidOutDialogChecks.h"
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,20 +83,19 @@ protected:
     FakeMessageBoxes m_boxes;
 };
 
-TEST_F(EditEntryDialogTest, BuildsFromItsTemplateAndShowsWhatTheRulesHoldInEitherLanguage) {
+TEST_F(EditEntryDialogTest, OpensInEitherLanguageShowingWhatTheRulesHold) {
     for (const bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Russian");
-        const ScopedLanguage language(english);
-        const DlDialog* resource = FindDialog(kEditEntryDialogId);
-        ASSERT_NE(resource, nullptr);
+        const ScopedRunLanguage language(english);
         EditEntryDialog dialog(Request(1), m_boxes);
-        ASSERT_NE(dialog.Template(), nullptr);
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(resource->caption));
-        for (int i = 0; i < resource->controlCount; ++i) {
-            const DlControl& control = resource->controls[i];
-            EXPECT_TRUE(control.id < 0 || dialog.Control(control.id) != nullptr) << control.id;
+        EXPECT_EQ(dialog.windowTitle(), Q(GetDialogCaption(kEditEntryDialogId)));
+        for (int id :
+             {kIdcEditPrevStartLabel, kIdcEditNextStartLabel, kIdcEditStartLabel, kIdcEditDurationLabel,
+              kIdcEditOldTitleLabel, kIdcEditNewTitleLabel, kIdcEditCommentsLabel}) {
+            ASSERT_NE(dialog.FindControl<QLabel>(id), nullptr) << id;
+            EXPECT_EQ(dialog.FindControl<QLabel>(id)->text(), Q(GetDialogText(kEditEntryDialogId, id))) << id;
         }
-        // The standard buttons read as the template of the run's language has them.
+        // The standard buttons read as the tables of the run's language have them.
         EXPECT_EQ(dialog.FindControl<QPushButton>(kIdOk)->text(), QStringLiteral("OK"));
         EXPECT_EQ(dialog.FindControl<QPushButton>(kIdCancel)->text(),
                   english ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
@@ -239,27 +240,82 @@ TEST_F(EditEntryDialogTest, ReadOnlyOnlyShowsTheEntry) {
     EXPECT_FALSE(dialog.Result());
 }
 
-TEST_F(EditEntryDialogTest, ControlsFollowTheAnchorsOfTheirTable) {
+// The title rows take the width, the comments the width and the height, the
+// buttons go with the bottom-right corner; the rest stays where it is.
+TEST_F(EditEntryDialogTest, ControlsFollowAGrowingWindowAndItCannotShrinkPastThem) {
     EditEntryDialog dialog(Request(1), m_boxes);
-    const QSize initial = dialog.Template()->DialogSize();
-    EXPECT_EQ(dialog.size(), initial);
-    EXPECT_EQ(dialog.minimumSize(), initial);
-    ExpectControlsFollowAGrowth(dialog,
-                                {{kIdcEditPrevStartLabel, 0, 0, 0, 0},
-                                 {kIdcEditPrevStart, 0, 0, 0, 0},
-                                 {kIdcEditStartPicker, 0, 0, 0, 0},
-                                 {kIdcEditDuration, 0, 0, 0, 0},
-                                 {kIdcEditCommentsLabel, 0, 0, 0, 0},
-                                 {kIdcEditOldTitle, 0, 0, 1, 0},
-                                 {kIdcEditTaskCombo, 0, 0, 1, 0},
-                                 {kIdcEditComments, 0, 0, 1, 1},
-                                 {kIdOk, 1, 1, 1, 1},
-                                 {kIdCancel, 1, 1, 1, 1}},
-                                150, 90);
+    ExpectLayoutFollowsAGrowth(dialog,
+                               {{kIdcEditPrevStartLabel, 0, 0, 0, 0},
+                                {kIdcEditPrevStart, 0, 0, 0, 0},
+                                {kIdcEditStartPicker, 0, 0, 0, 0},
+                                {kIdcEditDuration, 0, 0, 0, 0},
+                                {kIdcEditCommentsLabel, 0, 0, 0, 0},
+                                {kIdcEditOldTitle, 0, 0, 1, 0},
+                                {kIdcEditTaskCombo, 0, 0, 1, 0},
+                                {kIdcEditComments, 0, 0, 1, 1},
+                                {kIdOk, 1, 1, 1, 1},
+                                {kIdCancel, 1, 1, 1, 1}},
+                               150, 90);
 
-    // Never smaller than the template.
-    dialog.resize(initial.width() - 80, initial.height() - 50);
-    EXPECT_EQ(dialog.size(), initial);
+    dialog.resize(10, 10);
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+    for (int id : {kIdcEditPrevStartLabel, kIdcEditOldTitleLabel, kIdcEditNewTitleLabel, kIdcEditStartPicker,
+                   kIdcEditTaskCombo, kIdOk, kIdCancel}) {
+        const QWidget* control = dialog.Control(id);
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
+    }
+}
+
+TEST_F(EditEntryDialogTest, TabGoesThroughTheControlsInTheirOrder) {
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        const ScopedRunLanguage language(english);
+        EditEntryDialog dialog(Request(1), m_boxes);
+        EXPECT_EQ(
+            TabOrder(dialog),
+            (std::vector<int>{kIdcEditPrevStart, kIdcEditNextStart, kIdcEditStartPicker, kIdcEditDuration,
+                              kIdcEditOldTitle, kIdcEditTaskCombo, kIdcEditComments, kIdOk, kIdCancel}));
+    }
+}
+
+// Stored comments keep "\r\n" between their lines, as the default comments
+// of the predefined tasks have them; the edit shows "\n". Compared as the
+// edit gives them, multi-line defaults never matched, so another task kept
+// them, and OK with nothing changed took the line breaks from the edit.
+TEST_F(EditEntryDialogTest, MultiLineCommentsKeepTheirStoredLineBreaks) {
+    const std::string freeDefaults = "Rest over 15 minutes,\r\ngo out for personal affairs";
+    const TaskList catalogue = BuildCatalogue({Task(0, "id-f", "Free", freeDefaults, kTaskNonWork, At(8, 0)),
+                                               Task(0, "id-d", "Docs", "one\r\ntwo", kTaskWork, At(8, 0))});
+    const WorkLog day{Task(0, "id-f", "Free", freeDefaults, kTaskNonWork, At(9, 0)),
+                      Task(1, "", "Ending of work", "", kTaskNonWork, At(10, 0))};
+    const int docs = FindTaskIndex(catalogue, FindTaskByTitle(catalogue, "Docs"));
+
+    {
+        EditEntryDialog dialog(EditEntryRequest::ForEntry(day, 0, catalogue, false, StoredRect{}), m_boxes);
+        EXPECT_EQ(Comments(dialog)->toPlainText(),
+                  QStringLiteral("Rest over 15 minutes,\ngo out for personal affairs"));
+        Tasks(dialog)->setCurrentIndex(docs);
+        EXPECT_EQ(Comments(dialog)->toPlainText(), QStringLiteral("one\ntwo")) << "the defaults give way";
+        dialog.FindControl<QPushButton>(kIdOk)->click();
+        ASSERT_TRUE(dialog.Result() && dialog.Result()->entry);
+        EXPECT_EQ(dialog.Result()->entry->m_title, "Docs");
+        EXPECT_EQ(dialog.Result()->entry->m_comments, "one\r\ntwo");
+    }
+    {
+        EditEntryDialog dialog(EditEntryRequest::ForEntry(day, 0, catalogue, false, StoredRect{}), m_boxes);
+        dialog.FindControl<QPushButton>(kIdOk)->click();
+        ASSERT_TRUE(dialog.Result() && dialog.Result()->entry);
+        EXPECT_EQ(dialog.Result()->entry->m_comments, freeDefaults) << "nothing changed, nothing rewritten";
+    }
+    {
+        // Lines typed in the edit are stored as the rest are.
+        EditEntryDialog dialog(EditEntryRequest::ForEntry(day, 0, catalogue, false, StoredRect{}), m_boxes);
+        Comments(dialog)->setPlainText(QStringLiteral("first\nsecond"));
+        dialog.FindControl<QPushButton>(kIdOk)->click();
+        ASSERT_TRUE(dialog.Result() && dialog.Result()->entry);
+        EXPECT_EQ(dialog.Result()->entry->m_comments, "first\r\nsecond");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // controls are enabled, driven through the widgets themselves.
 
 #include "gui/MainWindow.h"
+#include "gui/LaidOutDialogChecks.h"
 #include "gui/MainWindowControls.h"
 #include "gui/TrayIcon.h"
 #include "gui/WindowRect.h"
@@ -690,4 +691,42 @@ TEST_F(MainWindowTest, AStartInTheTrayBuildsTheControlsOnlyWhenShown) {
     EXPECT_FALSE(TotalsLine(window)->text().isEmpty());
     EXPECT_TRUE(TaskCombo(window)->isEnabled());
     EXPECT_EQ(DaySelector(window)->currentIndex(), 0);
+}
+
+// The lists and the totals take the growth in width, the work list also the
+// growth in height; the picker and Select go with the right edge, the buttons
+// under the list with the bottom one, Close with the corner. Tab goes as it
+// always went.
+TEST_F(MainWindowTest, ControlsFollowAGrowingWindowInTheirTabOrder) {
+    SeedStore();
+    MainWindow& window = Start();
+    window.EnsureControls();
+    EXPECT_EQ(TabOrder(window),
+              (std::vector<int>{kIdcMainDaySelector, kIdcMainDayPicker, kIdcMainTotals, kIdcMainTasks,
+                                kIdcMainTaskCombo, kIdcMainSelect, kIdcMainWorkList, kIdcMainEdit,
+                                kIdcMainRemove, kIdcMainCopy, kIdOk}));
+    ExpectLayoutFollowsAGrowth(window,
+                               {{kIdcMainDayLabel, 0, 0, 0, 0},
+                                {kIdcMainHoursLabel, 0, 0, 0, 0},
+                                {kIdcMainTasks, 0, 0, 0, 0},
+                                {kIdcMainDaySelector, 0, 0, 1, 0},
+                                {kIdcMainTotals, 0, 0, 1, 0},
+                                {kIdcMainTaskCombo, 0, 0, 1, 0},
+                                {kIdcMainDayPicker, 1, 0, 1, 0},
+                                {kIdcMainSelect, 1, 0, 1, 0},
+                                {kIdcMainWorkList, 0, 0, 1, 1},
+                                {kIdcMainEdit, 0, 1, 0, 1},
+                                {kIdcMainRemove, 0, 1, 0, 1},
+                                {kIdcMainCopy, 0, 1, 0, 1},
+                                {kIdOk, 1, 1, 1, 1}},
+                               160, 120);
+    window.resize(10, 10);
+    EXPECT_EQ(window.size(), window.minimumSize());
+    for (int id : {kIdcMainDayLabel, kIdcMainDaySelector, kIdcMainDayPicker, kIdcMainTasks, kIdcMainSelect,
+                   kIdcMainEdit, kIdcMainRemove, kIdcMainCopy, kIdOk}) {
+        const QWidget* control = window.Control(id);
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
+    }
+    EXPECT_GT(window.Control(kIdcMainWorkList)->height(), 0);
 }

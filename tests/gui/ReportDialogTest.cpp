@@ -1,11 +1,12 @@
-// The report dialog on its template: the controls show what the rules hold in
-// either language, what the user changes reaches the rules, Browse and
-// "Tasks..." go through their scripted stand-ins, OK puts the focus on the
-// control to correct before its message, Cancel hands nothing back, and the
-// controls follow the dialog's edges as their anchors say.
+// The report dialog: the controls show what the rules hold in either
+// language, what the user changes reaches the rules, a refused day is told
+// once, Browse and "Tasks..." go through their scripted stand-ins, OK puts
+// the focus on the control to correct before its message, Cancel hands
+// nothing back, and what follows a growing window.
 
 #include "gui/ReportDialog.h"
 #include "gui/DialogTestSupport.h"
+#include "gui/LaidOutDialogChecks.h"
 #include "gui/QtDialogs.h"
 #include "gui/ToolTips.h"
 #include "i18n/ControlIds.h"
@@ -156,24 +157,25 @@ protected:
     ScriptedTaskListEditor m_editor;
 };
 
-TEST_F(ReportDialogTest, BuildsFromItsTemplateAndShowsWhatTheRulesHoldInEitherLanguage) {
+TEST_F(ReportDialogTest, OpensInEitherLanguageShowingWhatTheRulesHold) {
     for (const bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Russian");
-        const ScopedLanguage language(english);
-        const DlDialog* resource = FindDialog(kReportDialogId);
-        ASSERT_NE(resource, nullptr);
+        const ScopedRunLanguage language(english);
         ReportDialog dialog(Request(), m_boxes, &m_editor);
-        ASSERT_NE(dialog.Template(), nullptr);
-        for (int i = 0; i < resource->controlCount; ++i) {
-            const DlControl& control = resource->controls[i];
-            EXPECT_TRUE(control.id < 0 || dialog.Control(control.id) != nullptr) << control.id;
+        for (int id : {kIdcReportWorkerLabel, kIdcReportWeekLabel, kIdcReportFileLabel, kIdcReportFolderLabel,
+                       kIdcReportPlansLabel}) {
+            ASSERT_NE(dialog.FindControl<QLabel>(id), nullptr) << id;
+            EXPECT_EQ(dialog.FindControl<QLabel>(id)->text(), Q(GetDialogText(kReportDialogId, id))) << id;
         }
+        EXPECT_EQ(dialog.FindControl<QLabel>(kIdcReportWorkerLabel)->buddy(),
+                  dialog.Control(kIdcReportWorker));
+        EXPECT_EQ(dialog.FindControl<QLabel>(kIdcReportWeekLabel)->buddy(), dialog.Control(kIdcReportWeek));
         EXPECT_EQ(dialog.FindControl<QPushButton>(kIdCancel)->text(),
                   english ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
         EXPECT_FALSE(dialog.windowIcon().isNull());
         ExpectControlsShowRules(dialog);
-        // The caption and the period label are the period's, not the template's.
-        EXPECT_NE(dialog.windowTitle(), QString::fromUtf8(resource->caption));
+        // The caption and the period label are the period's, not the table's.
+        EXPECT_NE(dialog.windowTitle(), Q(GetDialogCaption(kReportDialogId)));
         EXPECT_TRUE(
             Text(dialog, kIdcReportFile).startsWith(QStringLiteral("Ivanov I.I. 2010.03.08 - 2010.03.12")));
         EXPECT_EQ(Combo(dialog, kIdcReportTaskCombo)->currentText(), QStringLiteral("Coding"));
@@ -336,7 +338,8 @@ TEST_F(ReportDialogTest, OkFocusesTheControlToCorrectBeforeItsMessageOrHandsBack
          0},
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const StoredRect opening{screen.left() + 30, screen.top() + 20, screen.left() + 630, screen.top() + 520};
+    // Roomier than the widest week text needs.
+    const StoredRect opening{screen.left() + 10, screen.top() + 20, screen.left() + 760, screen.top() + 520};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.Clear();
@@ -395,36 +398,82 @@ TEST_F(ReportDialogTest, CancelAfterTasksHandsNothingBack) {
     EXPECT_TRUE(m_boxes.ShownBoxes().empty());
 }
 
-TEST_F(ReportDialogTest, ControlsFollowTheAnchorsOfTheirTable) {
+// The fields take the growth in width, the buttons beside them go with the
+// right edge, the plans take the growth in height; the labels stay.
+TEST_F(ReportDialogTest, ControlsFollowAGrowingWindowAndItCannotShrinkPastThem) {
     ReportDialog dialog(Request(), m_boxes, &m_editor);
-    const QSize initial = dialog.Template()->DialogSize();
-    EXPECT_EQ(dialog.size(), initial);
-    EXPECT_EQ(dialog.minimumSize(), initial);
-    ExpectControlsFollowAGrowth(dialog,
-                                {{kIdcReportWorkerLabel, 0, 0, 0, 0},
-                                 {kIdcReportWeekLabel, 0, 0, 0, 0},
-                                 {kIdcReportPeriodLabel, 0, 0, 0, 0},
-                                 {kIdcReportFileLabel, 0, 0, 0, 0},
-                                 {kIdcReportFolderLabel, 0, 0, 0, 0},
-                                 {kIdcReportWorker, 0, 0, 1, 0},
-                                 {kIdcReportWeek, 0, 0, 1, 0},
-                                 {kIdcReportSummary, 0, 0, 1, 0},
-                                 {kIdcReportFile, 0, 0, 1, 0},
-                                 {kIdcReportFolder, 0, 0, 1, 0},
-                                 {kIdcReportPlansLabel, 0, 0, 1, 0},
-                                 {kIdcReportTaskCombo, 0, 0, 1, 0},
-                                 {kIdcReportDayPicker, 1, 0, 1, 0},
-                                 {kIdcReportBrowse, 1, 0, 1, 0},
-                                 {kIdcReportTasks, 1, 0, 1, 0},
-                                 {kIdcReportAdd, 1, 0, 1, 0},
-                                 {kIdOk, 1, 1, 1, 1},
-                                 {kIdCancel, 1, 1, 1, 1},
-                                 {kIdcReportPlans, 0, 0, 1, 1}},
-                                170, 110);
+    ExpectLayoutFollowsAGrowth(dialog,
+                               {{kIdcReportWorkerLabel, 0, 0, 0, 0},
+                                {kIdcReportWeekLabel, 0, 0, 0, 0},
+                                {kIdcReportPeriodLabel, 0, 0, 0, 0},
+                                {kIdcReportFileLabel, 0, 0, 0, 0},
+                                {kIdcReportFolderLabel, 0, 0, 0, 0},
+                                {kIdcReportWorker, 0, 0, 1, 0},
+                                {kIdcReportWeek, 0, 0, 1, 0},
+                                {kIdcReportSummary, 0, 0, 1, 0},
+                                {kIdcReportFile, 0, 0, 1, 0},
+                                {kIdcReportFolder, 0, 0, 1, 0},
+                                {kIdcReportPlansLabel, 0, 0, 1, 0},
+                                {kIdcReportTaskCombo, 0, 0, 1, 0},
+                                {kIdcReportDayPicker, 1, 0, 1, 0},
+                                {kIdcReportBrowse, 1, 0, 1, 0},
+                                {kIdcReportTasks, 1, 0, 1, 0},
+                                {kIdcReportAdd, 1, 0, 1, 0},
+                                {kIdOk, 1, 1, 1, 1},
+                                {kIdCancel, 1, 1, 1, 1},
+                                {kIdcReportPlans, 0, 0, 1, 1}},
+                               170, 110);
 
-    // Never smaller than the template.
-    dialog.resize(initial.width() - 80, initial.height() - 50);
-    EXPECT_EQ(dialog.size(), initial);
+    dialog.resize(10, 10);
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+    for (int id : {kIdcReportWorkerLabel, kIdcReportWeek, kIdcReportDayPicker, kIdcReportBrowse,
+                   kIdcReportTasks, kIdcReportAdd, kIdOk, kIdCancel}) {
+        const QWidget* control = dialog.Control(id);
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
+    }
+}
+
+TEST_F(ReportDialogTest, TabGoesThroughTheControlsInTheirOrder) {
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        const ScopedRunLanguage language(english);
+        ReportDialog dialog(Request(), m_boxes, &m_editor);
+        EXPECT_EQ(TabOrder(dialog),
+                  (std::vector<int>{kIdcReportWorker, kIdcReportWeek, kIdcReportDayPicker, kIdcReportSummary,
+                                    kIdcReportFile, kIdcReportFolder, kIdcReportBrowse, kIdcReportTasks,
+                                    kIdcReportTaskCombo, kIdcReportAdd, kIdcReportPlans, kIdOk, kIdCancel}));
+    }
+}
+
+// The box that refuses a day after today takes the focus from the picker,
+// which ends its editing once more: that must not bring a second box.
+TEST_F(ReportDialogTest, ADayAfterTodayIsRefusedOnceAndThePickerGoesBackToToday) {
+    ReportDialog dialog(Request(kWeekOther), m_boxes, &m_editor);
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(Picker(dialog)->isEnabled());
+    Picker(dialog)->setFocus();
+    ASSERT_TRUE(Picker(dialog)->hasFocus());
+    m_boxes.whileOpen = [&](const std::string&) {
+        // The box is up: the picker has lost the focus to it.
+        dialog.FindControl<QLineEdit>(kIdcReportWorker)->setFocus();
+    };
+    Picker(dialog)->setDate(QDate(2010, 3, 20));
+    emit Picker(dialog)->editingFinished();
+    m_boxes.whileOpen = nullptr;
+
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].text, GetMessageText(kMsgFutureDay));
+    EXPECT_EQ(m_boxes.ShownBoxes()[0].icon, MessageIcon::None);
+    EXPECT_EQ(Picker(dialog)->date(), QDate(2010, 3, 12));
+    EXPECT_EQ(dialog.Rules().Period().end, Now());
+
+    // Leaving the picker later, on today, asks nothing.
+    Picker(dialog)->setFocus();
+    Plans(dialog)->setFocus();
+    EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u);
 }
 
 TEST_F(ReportDialogTest, TheProgramsDialogsRunItModallyAndHandBackItsResult) {

@@ -1,5 +1,4 @@
 #include "gui/ToolTips.h"
-#include "gui/DialogBuilder.h"
 #include "i18n/Resources.h"
 #include "model/MessageIds.h"
 
@@ -61,19 +60,16 @@ TEST(ToolTips, TextThatLooksLikeMarkupIsShownLiterally) {
 }
 
 TEST(ToolTips, RegistersTheMessageTextOnTheControl) {
-    const DlControl controls[] = {{1029, DL_LABEL, "", 0, 0, 50, 10, DL_STYLE_NONE}};
-    const DlDialog resource = {1, "t", 100, 50, controls, 1};
-    QDialog host;
-    DialogBuilder dialog(resource, &host);
+    QLabel control;
     const ToolTips tips;
     ASSERT_FALSE(GetMessageText(kMsgTipWorkList).empty());
-    EXPECT_TRUE(tips.Add(dialog, 1029, 2090));
-    const QString tip = dialog.Control(1029)->toolTip();
+    tips.Add(&control, GetMessageText(kMsgTipWorkList));
+    const QString tip = control.toolTip();
     EXPECT_EQ(Words(tip), Words(QString::fromStdString(GetMessageText(kMsgTipWorkList))));
     for (const QString& line : tip.split(QLatin1Char('\n'))) {
         EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line), kToolTipMaxWidth);
     }
-    EXPECT_FALSE(tips.Add(dialog, 4711, 2090));
+    tips.Add(nullptr, GetMessageText(kMsgTipWorkList)); // no control, nothing to do
 }
 
 } // namespace

@@ -78,11 +78,11 @@ TEST(ResourceModule, CandidatesAreProgramFolderThenDefaultSearch) {
 
 TEST(ResourceModule, ForeignSetShapeIsChecked) {
     const DlMessage message = {2001, "x"};
-    const DlControl control = {1, DL_BUTTON, "OK", 0, 0, 50, 14, 0};
+    const DlText text = {1, "OK"};
     const DlMenu goodMenu = {129, "Menu", nullptr, 0};
     const DlMenu badMenu = {129, "Menu", nullptr, 3};
-    const DlDialog badDialog = {100, "About", 10, 10, nullptr, 1};
-    const DlDialog goodDialog = {100, "About", 10, 10, &control, 1};
+    const DlDialog badDialog = {100, "About", nullptr, 1};
+    const DlDialog goodDialog = {100, "About", &text, 1};
     struct Case {
         const char* name;
         DlResourceSet set;
@@ -95,7 +95,7 @@ TEST(ResourceModule, ForeignSetShapeIsChecked) {
         {"null messages", {DL_RESOURCE_ABI_VERSION, "en", nullptr, 5, nullptr, 0, nullptr, 0}, false},
         {"negative count", {DL_RESOURCE_ABI_VERSION, "en", &message, -1, nullptr, 0, nullptr, 0}, false},
         {"null menu items", {DL_RESOURCE_ABI_VERSION, "en", nullptr, 0, &badMenu, 1, nullptr, 0}, false},
-        {"null controls", {DL_RESOURCE_ABI_VERSION, "en", nullptr, 0, nullptr, 0, &badDialog, 1}, false},
+        {"null texts", {DL_RESOURCE_ABI_VERSION, "en", nullptr, 0, nullptr, 0, &badDialog, 1}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsUsableResourceSet(&c.set), c.usable) << c.name;
