@@ -17,11 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextDocument>
 #include <QTimeEdit>
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -97,11 +95,8 @@ void ChangeTaskDialog::BuildControls() {
         time->setFixedWidth(LineEditWidthFor(*time, QStringLiteral("00 : 00")));
         auto* list = Keep(controls.list, new QComboBox(this));
         list->setMinimumWidth(kTitleChars * list->fontMetrics().averageCharWidth());
-        auto* comments = Keep(controls.comments, new QPlainTextEdit(this));
-        comments->setTabChangesFocus(true);
-        const int margin = static_cast<int>(std::ceil(comments->document()->documentMargin()));
-        comments->setFixedHeight(kCommentLines * comments->fontMetrics().lineSpacing() +
-                                 2 * (comments->frameWidth() + margin));
+        QPlainTextEdit* comments = MakeTextEdit(controls.comments, kCommentLines);
+        comments->setFixedHeight(comments->minimumHeight());
 
         if (slot == ChangeTaskRules::kTask2) {
             grid->addItem(new QSpacerItem(0, grid->spacing()), row++, 0);

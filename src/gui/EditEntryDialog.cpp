@@ -15,11 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -100,11 +98,7 @@ void EditEntryDialog::BuildControls() {
     oldTitle->setMinimumWidth(kTitleChars * oldTitle->fontMetrics().averageCharWidth());
     m_tasks = Keep(kIdcEditTaskCombo, new QComboBox(this));
     QLabel* newTitleLabel = MakeLabel(kIdcEditNewTitleLabel);
-    m_comments = Keep(kIdcEditComments, new QPlainTextEdit(this));
-    m_comments->setTabChangesFocus(true);
-    const int margin = static_cast<int>(std::ceil(m_comments->document()->documentMargin()));
-    m_comments->setMinimumHeight(kCommentLines * m_comments->fontMetrics().lineSpacing() +
-                                 2 * (m_comments->frameWidth() + margin));
+    m_comments = MakeTextEdit(kIdcEditComments, kCommentLines);
     QLabel* commentsLabel = MakeLabel(kIdcEditCommentsLabel);
     QDialogButtonBox* buttonBox = MakeButtonBox(true);
 

@@ -13,10 +13,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -124,6 +128,14 @@ QLineEdit* ProgramDialog::MakeReadOnlyField(int id) {
     auto* field = Keep(id, new QLineEdit(this));
     field->setReadOnly(true);
     return field;
+}
+
+QPlainTextEdit* ProgramDialog::MakeTextEdit(int id, int lines) {
+    auto* edit = Keep(id, new QPlainTextEdit(this));
+    edit->setTabChangesFocus(true);
+    const int margin = static_cast<int>(std::ceil(edit->document()->documentMargin()));
+    edit->setMinimumHeight(lines * edit->fontMetrics().lineSpacing() + 2 * (edit->frameWidth() + margin));
+    return edit;
 }
 
 QButtonGroup* ProgramDialog::MakeRadioGroup(std::initializer_list<int> ids) {

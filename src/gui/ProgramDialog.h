@@ -26,6 +26,7 @@ class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -87,6 +88,8 @@ protected:
     QCheckBox* MakeCheckBox(int id);
     QGroupBox* MakeGroupBox(int id);
     QLineEdit* MakeReadOnlyField(int id);
+    // A multi-line edit at least `lines` lines high, Tab moving on from it.
+    QPlainTextEdit* MakeTextEdit(int id, int lines);
     // Radio buttons `ids`, in this order, as one exclusive group under the first id.
     QButtonGroup* MakeRadioGroup(std::initializer_list<int> ids);
     // OK (the default button) and, when `withCancel`, Cancel, in the

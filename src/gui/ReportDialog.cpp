@@ -20,10 +20,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -145,11 +143,7 @@ void ReportDialog::BuildControls() {
     m_tasks = Keep(kIdcReportTaskCombo, new QComboBox(this));
     m_tasks->setMinimumWidth(kTextChars * m_tasks->fontMetrics().averageCharWidth());
     QPushButton* add = MakeButton(kIdcReportAdd);
-    m_plans = Keep(kIdcReportPlans, new QPlainTextEdit(this));
-    m_plans->setTabChangesFocus(true);
-    const int margin = static_cast<int>(std::ceil(m_plans->document()->documentMargin()));
-    m_plans->setMinimumHeight(kPlanLines * m_plans->fontMetrics().lineSpacing() +
-                              2 * (m_plans->frameWidth() + margin));
+    m_plans = MakeTextEdit(kIdcReportPlans, kPlanLines);
     plansLabel->setBuddy(m_plans);
     QDialogButtonBox* buttonBox = MakeButtonBox(true);
 

@@ -16,10 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -79,12 +76,8 @@ void TaskListDialog::BuildControls() {
     tasksLabel->setBuddy(list);
     QLabel* commentsLabel = MakeLabel(kIdcListCommentsLabel);
     QCheckBox* outOfWorkplace = MakeCheckBox(kIdcListOutOfWorkplace);
-    auto* comments = Keep(kIdcListComments, new QPlainTextEdit(this));
-    comments->setTabChangesFocus(true);
-    comments->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    const int margin = static_cast<int>(std::ceil(comments->document()->documentMargin()));
-    comments->setFixedHeight(kCommentLines * comments->fontMetrics().lineSpacing() +
-                             2 * (comments->frameWidth() + margin));
+    QPlainTextEdit* comments = MakeTextEdit(kIdcListComments, kCommentLines);
+    comments->setFixedHeight(comments->minimumHeight());
     commentsLabel->setBuddy(comments);
     QCheckBox* selectCurrent = MakeCheckBox(kIdcListSelectCurrent);
     QDialogButtonBox* buttonBox = MakeButtonBox(true);

@@ -257,14 +257,10 @@ TEST_F(EditEntryDialogTest, ControlsFollowAGrowingWindowAndItCannotShrinkPastThe
                                 {kIdCancel, 1, 1, 1, 1}},
                                150, 90);
 
-    dialog.resize(10, 10);
-    EXPECT_EQ(dialog.size(), dialog.minimumSize());
-    for (int id : {kIdcEditPrevStartLabel, kIdcEditOldTitleLabel, kIdcEditNewTitleLabel, kIdcEditStartPicker,
-                   kIdcEditTaskCombo, kIdOk, kIdCancel}) {
-        const QWidget* control = dialog.Control(id);
-        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
-        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
-    }
+    ExpectItCannotShrinkPastItsControls(dialog,
+                                        {kIdcEditPrevStartLabel, kIdcEditOldTitleLabel, kIdcEditNewTitleLabel,
+                                         kIdcEditStartPicker, kIdcEditTaskCombo, kIdOk, kIdCancel},
+                                        kIdcEditComments);
 }
 
 TEST_F(EditEntryDialogTest, TabGoesThroughTheControlsInTheirOrder) {

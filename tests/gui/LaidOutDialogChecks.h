@@ -63,3 +63,19 @@ inline void ExpectLayoutFollowsAGrowth(ProgramDialog& dialog, std::initializer_l
     EXPECT_TRUE(grip->isVisible());
     EXPECT_EQ(grip->geometry().bottomRight(), QPoint(dialog.width() - 1, dialog.height() - 1));
 }
+
+// Tries to make the window smaller than it can be: it stops at its minimum
+// size, where each of `ids` still has the room its contents need and the
+// control that takes the growth (`stretching`) keeps some height.
+inline void ExpectItCannotShrinkPastItsControls(ProgramDialog& dialog, std::initializer_list<int> ids,
+                                                int stretching) {
+    dialog.resize(10, 10);
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+    for (int id : ids) {
+        const QWidget* control = dialog.Control(id);
+        ASSERT_NE(control, nullptr) << "control " << id;
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
+    }
+    EXPECT_GT(dialog.Control(stretching)->height(), 0);
+}

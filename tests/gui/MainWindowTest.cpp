@@ -720,13 +720,9 @@ TEST_F(MainWindowTest, ControlsFollowAGrowingWindowInTheirTabOrder) {
                                 {kIdcMainCopy, 0, 1, 0, 1},
                                 {kIdOk, 1, 1, 1, 1}},
                                160, 120);
-    window.resize(10, 10);
-    EXPECT_EQ(window.size(), window.minimumSize());
-    for (int id : {kIdcMainDayLabel, kIdcMainDaySelector, kIdcMainDayPicker, kIdcMainTasks, kIdcMainSelect,
-                   kIdcMainEdit, kIdcMainRemove, kIdcMainCopy, kIdOk}) {
-        const QWidget* control = window.Control(id);
-        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
-        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
-    }
-    EXPECT_GT(window.Control(kIdcMainWorkList)->height(), 0);
+    ExpectItCannotShrinkPastItsControls(window,
+                                        {kIdcMainDayLabel, kIdcMainDaySelector, kIdcMainDayPicker,
+                                         kIdcMainTasks, kIdcMainSelect, kIdcMainEdit, kIdcMainRemove,
+                                         kIdcMainCopy, kIdOk},
+                                        kIdcMainWorkList);
 }

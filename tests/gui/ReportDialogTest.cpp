@@ -424,14 +424,10 @@ TEST_F(ReportDialogTest, ControlsFollowAGrowingWindowAndItCannotShrinkPastThem) 
                                 {kIdcReportPlans, 0, 0, 1, 1}},
                                170, 110);
 
-    dialog.resize(10, 10);
-    EXPECT_EQ(dialog.size(), dialog.minimumSize());
-    for (int id : {kIdcReportWorkerLabel, kIdcReportWeek, kIdcReportDayPicker, kIdcReportBrowse,
-                   kIdcReportTasks, kIdcReportAdd, kIdOk, kIdCancel}) {
-        const QWidget* control = dialog.Control(id);
-        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
-        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
-    }
+    ExpectItCannotShrinkPastItsControls(dialog,
+                                        {kIdcReportWorkerLabel, kIdcReportWeek, kIdcReportDayPicker,
+                                         kIdcReportBrowse, kIdcReportTasks, kIdcReportAdd, kIdOk, kIdCancel},
+                                        kIdcReportPlans);
 }
 
 TEST_F(ReportDialogTest, TabGoesThroughTheControlsInTheirOrder) {

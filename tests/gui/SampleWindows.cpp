@@ -123,8 +123,11 @@ SampleWindows::SampleWindows() : m_clock(std::make_unique<ScopedFakeClock>(kNow)
              request.log = TodayLog(request.catalogue);
              request.task1Index = IndexOf(request.catalogue, GetMessageText(kMsgFreeTime));
              request.task2Index = IndexOf(request.catalogue, "Release notes");
-             return std::unique_ptr<QWidget>(std::make_unique<Holding<ChangeTaskDialog, NoEditor>>(
-                 std::make_unique<NoEditor>(), request, m_boxes));
+             auto dialog = std::make_unique<Holding<ChangeTaskDialog, NoEditor>>(std::make_unique<NoEditor>(),
+                                                                                 request, m_boxes);
+             // Its notice answered, the dialog shows the values it opens with.
+             dialog->Open();
+             return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {"task-list",
          [this] {

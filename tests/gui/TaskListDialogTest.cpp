@@ -232,15 +232,11 @@ TEST_F(TaskListDialogTest, ControlsFollowAGrowingWindowAndItCannotShrinkPastThem
                                 {kIdCancel, 1, 1, 1, 1}},
                                120, 70);
 
-    dialog.resize(10, 10);
-    EXPECT_EQ(dialog.size(), dialog.minimumSize());
-    for (int id : {kIdcListTasksLabel, kIdcListAdd, kIdcListRename, kIdcListRemove, kIdcListCommentsLabel,
-                   kIdcListOutOfWorkplace, kIdcListSelectCurrent, kIdOk, kIdCancel}) {
-        const QWidget* control = dialog.Control(id);
-        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << "control " << id;
-        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << "control " << id;
-    }
-    EXPECT_GT(dialog.Control(kIdcListTasks)->height(), 0);
+    ExpectItCannotShrinkPastItsControls(dialog,
+                                        {kIdcListTasksLabel, kIdcListAdd, kIdcListRename, kIdcListRemove,
+                                         kIdcListCommentsLabel, kIdcListOutOfWorkplace, kIdcListSelectCurrent,
+                                         kIdOk, kIdCancel},
+                                        kIdcListTasks);
 }
 
 TEST_F(TaskListDialogTest, TabGoesThroughTheControlsInTheirOrder) {
