@@ -42,7 +42,7 @@ constexpr std::array<SlotControls, 2> kSlots = {{
 
 const QString kPickerFormat = QStringLiteral("HH : mm");
 // Lines of comments each task's edit shows.
-constexpr int kCommentLines = 2;
+constexpr int kCommentLines = 3;
 // A task title of this many average characters shows whole in the lists.
 constexpr int kTitleChars = 44;
 
