@@ -30,6 +30,10 @@ QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+void SetControlId(QWidget* widget, int id) {
+    widget->setProperty(kControlIdProperty, id);
+}
+
 } // namespace
 
 int ControlId(const QWidget* widget) {
@@ -38,10 +42,6 @@ int ControlId(const QWidget* widget) {
     }
     const QVariant value = widget->property(kControlIdProperty);
     return value.isValid() ? value.toInt() : -1;
-}
-
-static void SetControlId(QWidget* widget, int id) {
-    widget->setProperty(kControlIdProperty, id);
 }
 
 int LineEditWidthFor(const QLineEdit& field, const QString& text) {
