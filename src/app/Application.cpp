@@ -165,6 +165,9 @@ int Application::Run(int& argc, char** argv) {
     options.popup = m_commandLine.Popup();
     options.englishModule = englishModule;
     options.russian = russian;
+    if (m_commandLine.Log().IsEnabled()) {
+        options.diagnostics = [this](const std::string& text) { m_commandLine.Log().WriteLog(text); };
+    }
     window->Autostart().OnProgramStart(firstStart);
     window->Initialise(options);
     window->State().TellStoreRecovery();

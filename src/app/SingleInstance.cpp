@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "store/StoreInstance.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
@@ -19,8 +21,7 @@
 namespace {
 
 constexpr char kShowRequest[] = "show\n";
-constexpr char kFolderSuffix[] = ".instance";
-constexpr char kLockName[] = "lock";
+constexpr const char* kLockName = kStoreLockName;
 constexpr char kSocketName[] = "socket";
 constexpr int kRetryMs = 100;
 constexpr int kSendWaitMs = 1000;
@@ -28,8 +29,6 @@ constexpr int kSendWaitMs = 1000;
 constexpr size_t kMaxPeers = 16;
 // The only request is a short line: a peer that sends more without a line end is dropped.
 constexpr qsizetype kMaxLine = 64;
-// As the kernel allows when following links.
-constexpr int kMaxLinkHops = 40;
 
 std::string ErrnoText(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
@@ -69,35 +68,9 @@ void MakeParents(const std::filesystem::path& folder) {
 
 } // namespace
 
-std::string SingleInstance::ResolvedStorePath(const std::string& storePath) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path path = fs::absolute(storePath, error);
-    if (error) {
-        path = storePath;
-    }
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        fs::path folder = fs::weakly_canonical(path.parent_path(), error);
-        if (error) {
-            folder = path.parent_path().lexically_normal();
-        }
-        const fs::path file = folder / path.filename();
-        // The store file itself may be a link (even a dangling one SQLite would create through).
-        if (!fs::is_symlink(file, error)) {
-            return file.string();
-        }
-        const fs::path target = fs::read_symlink(file, error);
-        if (error) {
-            return file.string();
-        }
-        path = target.is_absolute() ? target : folder / target;
-    }
-    return path.lexically_normal().string();
-}
-
 SingleInstance::SingleInstance(const std::string& storePath, QObject* parent)
     : QObject(parent),
-      m_folder(QFile::decodeName(QByteArray::fromStdString(ResolvedStorePath(storePath) + kFolderSuffix))) {}
+      m_folder(QFile::decodeName(QByteArray::fromStdString(StoreInstanceFolder(storePath)))) {}
 
 SingleInstance::~SingleInstance() {
     Release();

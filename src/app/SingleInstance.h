@@ -26,10 +26,6 @@ public:
     explicit SingleInstance(const std::string& storePath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The store's path with symbolic links, "." and ".." resolved and made
-    // absolute; a missing file or folder is resolved as far as it exists.
-    static std::string ResolvedStorePath(const std::string& storePath);
-
     // Becomes the running copy, or hands "show" to the running one. While the
     // lock is held by a copy that no longer listens (it is ending), tries again
     // until `waitMs` has passed.

@@ -14,6 +14,7 @@ bool HasPositiveSize(const StoredRect& rect) {
 void StartChecks::Run(const StartOptions& options) {
     m_context.russian = options.russian;
     m_context.englishModule = options.englishModule;
+    m_context.diagnostics = options.diagnostics;
     m_context.run.restarting = false;
     m_context.selfEducationTitle = LoadMessage(kMsgSelfEducation);
     m_context.endOfWorkTitle = LoadMessage(kMsgEndOfWork);

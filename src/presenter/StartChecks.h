@@ -8,10 +8,15 @@
 #include "presenter/TaskSwitching.h"
 #include "presenter/TimerFlows.h"
 
+#include <functional>
+#include <string>
+
 struct StartOptions {
     bool popup = false;         // "-popup": show the window at start
     bool englishModule = false; // the language can be switched
     bool russian = true;        // interface language of this run
+    // The diagnostic log of the run, when the command line asked for one.
+    std::function<void(const std::string&)> diagnostics;
 };
 
 class StartChecks {

@@ -11,6 +11,7 @@
 #include "store/Records.h"
 #include "store/Settings.h"
 
+#include <functional>
 #include <string>
 
 struct StateContext {
@@ -31,6 +32,8 @@ struct StateContext {
     IMessageBoxes& boxes;
     IDialogs& dialogs;
     Settings settings;
+    // Writes a line into the diagnostic log, when the command line asked for one.
+    std::function<void(const std::string&)> diagnostics;
     RunState run;
     TickMonitors monitors;
     StoreNotices notices;

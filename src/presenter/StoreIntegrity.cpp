@@ -10,9 +10,10 @@ void StoreIntegrity::StartBackgroundCheck(Post post) {
     if (!m_context.loaded || m_context.ended) {
         return;
     }
-    StartStoreCheck(LocalDateKey(Now()), [this, post = std::move(post)](const StoreCheckVerdict& verdict) {
-        post([this, verdict] { OnCheckVerdict(verdict); });
-    });
+    StartStoreCheck(LocalDateKey(Now()), m_context.settings.backupDays,
+                    [this, post = std::move(post)](const StoreCheckVerdict& verdict) {
+                        post([this, verdict] { OnCheckVerdict(verdict); });
+                    });
 }
 
 void StoreIntegrity::OnCheckVerdict(const StoreCheckVerdict& verdict) {
@@ -20,6 +21,12 @@ void StoreIntegrity::OnCheckVerdict(const StoreCheckVerdict& verdict) {
         return;
     }
     TakeStoreCheckVerdict(verdict);
+    // A copy that failed is only logged: older copies stay, tomorrow tries again.
+    if (m_context.diagnostics && !verdict.backupPath.empty()) {
+        m_context.diagnostics("\nStore copied to " + verdict.backupPath);
+    } else if (m_context.diagnostics && !verdict.backupError.empty()) {
+        m_context.diagnostics("\nStore copy failed: " + verdict.backupError);
+    }
     HandleDamage();
 }
 

@@ -2,6 +2,9 @@
 
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreBackup.h"
+
+#include <algorithm>
 
 #ifndef DAYLEDGER_RUSSIAN_REPORT_FOLDER
 #define DAYLEDGER_RUSSIAN_REPORT_FOLDER ""
@@ -78,6 +81,7 @@ void LoadSettings(Settings& settings, RunState& state) {
         state.reportReminderArmed = false;
     }
     settings.flushEachWrite = ReadFlag("Options", "FlushReg", true);
+    settings.backupDays = std::max(ReadStoreNumber("Options", "BackupDays", kDefaultBackupDays), 0);
 
     settings.workerName = ReadStoreText("Report", "WorkerName", "");
     settings.reportFolder = ReadStoreText(

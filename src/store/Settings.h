@@ -38,6 +38,9 @@ struct Settings {
     StoredRect windowRect;
     int32_t windowShow = kWindowShowRestore;
     bool allowEditAnyDay = false;
+    // Daily copies of the store to keep ("Options", "BackupDays"; 0: none made).
+    // Set by hand in the store; the program only reads it.
+    int32_t backupDays = 7; // kDefaultBackupDays
 };
 
 // State besides the settings that the load fills and the save writes.

@@ -1,6 +1,8 @@
 // The background integrity check of the store file: a whole check reads the
 // whole file, so it runs on a thread of its own at the lowest priority, at
-// most once a day, while the program already sits in the tray.
+// most once a day, while the program already sits in the tray. A file found
+// sound is copied there too: a copy is never one of damage.
+#include "store/StoreBackup.h"
 #include "store/StoreConnection.h"
 #include "store/StoreTestHooks.h"
 
@@ -42,7 +44,7 @@ class BackgroundCheck {
 public:
     ~BackgroundCheck() { Stop(); }
 
-    bool Start(int day, std::function<void(const StoreCheckVerdict&)> done) {
+    bool Start(int day, int backupDays, std::function<void(const StoreCheckVerdict&)> done) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_thread.joinable()) {
             if (!m_finished) {
@@ -61,7 +63,9 @@ public:
         verdict.inode = info.st_ino;
         m_stop = false;
         m_finished = false;
-        m_thread = std::thread([this, verdict, done = std::move(done)]() mutable { Run(verdict, done); });
+        m_thread = std::thread([this, verdict, backupDays, done = std::move(done)]() mutable {
+            Run(verdict, backupDays, done);
+        });
         return true;
     }
 
@@ -86,9 +90,15 @@ public:
 private:
     enum class Outcome { kSound, kDamaged, kInterrupted, kSkipped, kFailed };
 
-    void Run(StoreCheckVerdict verdict, const std::function<void(const StoreCheckVerdict&)>& done) {
+    void Run(StoreCheckVerdict verdict, int backupDays,
+             const std::function<void(const StoreCheckVerdict&)>& done) {
         LowerPriority();
         const Outcome outcome = CheckOnce(verdict);
+        if (outcome == Outcome::kSound && !m_stop) {
+            const BackupOutcome backup = MakeDailyBackup(verdict.path, verdict.day, backupDays);
+            verdict.backupPath = backup.made ? backup.path : std::string();
+            verdict.backupError = backup.error;
+        }
         if (outcome == Outcome::kSound || outcome == Outcome::kDamaged) {
             verdict.damaged = outcome == Outcome::kDamaged;
             done(verdict);
@@ -170,8 +180,8 @@ BackgroundCheck& TheCheck() {
 
 } // namespace
 
-bool StartStoreCheck(int day, std::function<void(const StoreCheckVerdict&)> done) {
-    return TheCheck().Start(day, std::move(done));
+bool StartStoreCheck(int day, int backupDays, std::function<void(const StoreCheckVerdict&)> done) {
+    return TheCheck().Start(day, backupDays, std::move(done));
 }
 
 void StopStoreCheck() {

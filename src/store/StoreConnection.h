@@ -73,13 +73,19 @@ struct StoreCheckVerdict {
     int day = 0; // yyyymmdd of the check
     bool damaged = false;
     std::string detail;
+    // The day's copy of the file, made after a sound check (StoreBackup.h):
+    // its path when made, what went wrong when not; both empty when none was due.
+    std::string backupPath;
+    std::string backupError;
 };
 // Starts the integrity check of the store file on a thread of its own, with
 // its own read-only connection and the lowest CPU and I/O priority, unless a
 // check of this file found it sound on `day` (yyyymmdd) already or a check is
-// running. `done` is called on that thread with a verdict; a check that could
-// not finish (busy, I/O error, stopped) gives none. False when none started.
-bool StartStoreCheck(int day, std::function<void(const StoreCheckVerdict&)> done);
+// running. A sound file is then copied into its backup folder on the same
+// thread, keeping `backupDays` daily copies (0: no copy). `done` is called on
+// that thread with a verdict; a check that could not finish (busy, I/O error,
+// stopped) gives none. False when none started.
+bool StartStoreCheck(int day, int backupDays, std::function<void(const StoreCheckVerdict&)> done);
 // Ends a running check without a verdict and waits for its thread.
 void StopStoreCheck();
 // On the thread that uses the store: a damaged verdict counts as damage found

@@ -1,8 +1,12 @@
 // dayledger-store: look into and edit the store from the command line, and
 // carry it to and from registry export files.
+#include "model/Clock.h"
 #include "model/TextCodec.h"
+#include "model/TimeText.h"
 #include "store/Store.h"
+#include "store/StoreBackup.h"
 #include "store/StoreConnection.h"
+#include "store/StoreInstance.h"
 #include "tools/PrivateFile.h"
 #include "tools/RegFile.h"
 
@@ -16,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,8 +31,12 @@ const char* const kUsage =
     "       dayledger-store delete KEY [NAME]\n"
     "       dayledger-store export FILE [KEY]\n"
     "       dayledger-store import FILE\n"
+    "       dayledger-store backup [FILE]\n"
+    "       dayledger-store backups\n"
+    "       dayledger-store restore FILE|YYYY-MM-DD\n"
     "The store is $DAYLEDGER_STORE, or $XDG_CONFIG_HOME/Ambermoor/Dayledger/store.sqlite3\n"
-    "(~/.config/... by default).\n";
+    "(~/.config/... by default); its copies are in the folder beside it named\n"
+    "like it with \".backups\" added.\n";
 
 int Fail(const std::string& message) {
     std::cerr << "dayledger-store: " << message << "\n";
@@ -210,6 +219,84 @@ int Import(const std::string& file) {
     return 0;
 }
 
+// A copy now, safe while the program runs: today's copy in the backup folder,
+// or FILE.
+int Backup(const char* file) {
+    const std::string store = StoreFilePath();
+    std::string target;
+    if (file != nullptr) {
+        target = file;
+    } else {
+        const std::string folder = BackupFolder(store);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            return Fail("cannot create the folder " + folder + ": " + std::strerror(errno));
+        }
+        target = folder + "/" + BackupFileName(LocalDateKey(Now()));
+    }
+    const BackupOutcome outcome = CopyStoreFile(store, target);
+    if (!outcome.made) {
+        return Fail("no copy made: " + outcome.error);
+    }
+    std::cout << outcome.path << "\n";
+    return 0;
+}
+
+std::string DayText(int day) {
+    std::string name = BackupFileName(day);
+    return name.substr(0, 10);
+}
+
+int Backups() {
+    const std::string folder = BackupFolder(StoreFilePath());
+    const std::vector<BackupCopy> copies = ListBackups(folder);
+    if (copies.empty()) {
+        std::cout << "no copies in " << folder << "\n";
+        return 0;
+    }
+    for (const BackupCopy& copy : copies) {
+        const BackupCheck check = CheckBackup(copy.path);
+        char size[32];
+        std::snprintf(size, sizeof(size), "%.1f MB", static_cast<double>(copy.bytes) / (1024.0 * 1024.0));
+        std::cout << DayText(copy.day) << "  " << size << "  ";
+        if (check.sound) {
+            std::cout << check.days << " days  sound\n";
+        } else {
+            std::cout << "damaged (" << check.detail << ")\n";
+        }
+    }
+    return 0;
+}
+
+int Restore(const std::string& which) {
+    const std::string store = StoreFilePath();
+    std::string copy = which;
+    // A date names the copy of that day in the backup folder.
+    if (const int day = BackupDayOf(which + ".sqlite3"); day != 0 && which.find('/') == std::string::npos) {
+        copy = BackupFolder(store) + "/" + BackupFileName(day);
+    }
+    struct stat info {};
+    if (::stat(copy.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return Fail("no copy " + copy);
+    }
+    if (IsStoreInUse(store)) {
+        return Fail("Dayledger is running on " + store + "; exit it first, then restore");
+    }
+    CalendarFields now;
+    GetLocalFields(Now(), now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    const RestoreOutcome outcome = RestoreStoreCopy(store, copy, stamp);
+    if (!outcome.restored) {
+        return Fail("nothing restored: " + outcome.error);
+    }
+    if (!outcome.asidePath.empty()) {
+        std::cout << "the store before the restore was kept as " << outcome.asidePath << "\n";
+    }
+    std::cout << store << " now holds the copy " << copy << "\n";
+    return 0;
+}
+
 // Key arguments take the registry's own spelling too: a leading root path is dropped.
 std::string KeyArg(const char* arg) {
     std::string key = arg;
@@ -243,8 +330,10 @@ int main(int argc, char** argv) {
     int result = -1;
     // Reading commands work on a store they may not write, and never move a
     // damaged one aside.
-    SetStoreReadOnly(command == "list" || command == "get" || command == "export");
-    if (command != "--help" && command != "-h" && !command.empty() && !StoreFileUsable()) {
+    SetStoreReadOnly(command == "list" || command == "get" || command == "export" || command == "backup");
+    // The copies can be listed and put back whatever state the store is in.
+    const bool storeFree = command == "backups" || command == "restore";
+    if (command != "--help" && command != "-h" && !command.empty() && !storeFree && !StoreFileUsable()) {
         return 1;
     }
     if (command == "list" && argc <= 3) {
@@ -259,6 +348,13 @@ int main(int argc, char** argv) {
         result = Export(argv[2], argc == 4 ? KeyArg(argv[3]) : "");
     } else if (command == "import" && argc == 3) {
         result = Import(argv[2]);
+    } else if (command == "backup" && argc <= 3) {
+        CloseStore();
+        result = Backup(argc == 3 ? argv[2] : nullptr);
+    } else if (command == "backups" && argc == 2) {
+        result = Backups();
+    } else if (command == "restore" && argc == 3) {
+        result = Restore(argv[2]);
     } else if (command == "--help" || command == "-h") {
         std::cout << kUsage;
         return 0;

@@ -54,7 +54,7 @@ protected:
 
     MainWindow& Start() {
         m_window = std::make_unique<MainWindow>([] { return -1; }, &m_boxes);
-        m_window->Initialise(StartOptions{false, true, false});
+        m_window->Initialise(StartOptions{false, true, false, {}});
         m_window->StopTimer();
         QCoreApplication::processEvents();
         return *m_window;

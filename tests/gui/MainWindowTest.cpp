@@ -107,7 +107,7 @@ protected:
     // The program's own dialogs unless `dialogs` stands in for them.
     MainWindow& Start(IDialogs* dialogs = nullptr) {
         m_window = std::make_unique<MainWindow>([] { return -1; }, &m_boxes, dialogs);
-        m_window->Initialise(StartOptions{false, true, false});
+        m_window->Initialise(StartOptions{false, true, false, {}});
         // Ticks are the monitors' business; here the day view is looked at as it stands.
         m_window->StopTimer();
         QCoreApplication::processEvents();

@@ -99,7 +99,7 @@ SampleWindows::SampleWindows() : m_clock(std::make_unique<ScopedFakeClock>(kNow)
                  SaveCurTime(false, true);
              }
              auto window = std::make_unique<MainWindow>([] { return -1; }, &m_boxes);
-             window->Initialise(StartOptions{false, true, false});
+             window->Initialise(StartOptions{false, true, false, {}});
              window->StopTimer();
              window->EnsureControls();
              QCoreApplication::processEvents();

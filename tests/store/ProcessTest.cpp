@@ -1,11 +1,13 @@
 // Several processes on one store: writers that wait for each other, and
 // writers killed in the middle of rewriting days, of switches and of full saves.
 #include "store/Records.h"
+#include "store/StoreBackup.h"
 #include "store/SwitchKillTags.h"
 #include "store/TestMessages.h"
 #include "support/StoreFixture.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <signal.h>
@@ -218,4 +220,72 @@ TEST_F(ProcessTest, KillsDuringSwitchesAndFullSavesLeaveEveryDayWhole) {
     }
     EXPECT_GE(switches, static_cast<size_t>(kKills));
     std::cout << kKills << " kills, " << switches << " switches stored over " << longest.size() << " days\n";
+}
+
+// Copies taken while another process switches tasks as fast as it can are
+// whole stores: sound, with every day whole and the switches in order.
+TEST_F(ProcessTest, CopiesMadeWhileTasksAreSwitchedAreWholeStores) {
+    TestMessages messages(true); // as in the child
+    int out = -1;
+    const pid_t child = Spawn({"switch-tasks", "7"}, &out);
+    ASSERT_GT(child, 0);
+    char buffer[8] = {};
+    ASSERT_GT(read(out, buffer, sizeof buffer), 0);
+    constexpr int kCopies = 12;
+    std::vector<std::string> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        const BackupOutcome copy = CopyStoreFile(m_storePath, m_dir.File("copy-" + std::to_string(i)));
+        ASSERT_TRUE(copy.made) << copy.error;
+        copies.push_back(copy.path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(out);
+
+    std::vector<size_t> longest;
+    for (int i = 0; i < kCopies; ++i) {
+        ASSERT_EQ(IntegrityCheck(copies[i]), "ok") << "copy " << i;
+        CloseStore();
+        setenv("DAYLEDGER_STORE", copies[i].c_str(), 1);
+        ExpectSwitchedDaysWhole(longest, i);
+        ASSERT_FALSE(HasFailure()) << "copy " << i;
+        CloseStore();
+    }
+    ASSERT_FALSE(longest.empty());
+    EXPECT_GT(longest.front(), 2u) << "the child switched while the copies were made";
+    setenv("DAYLEDGER_STORE", m_storePath.c_str(), 1);
+}
+
+// A copy killed half way leaves a file no listing takes for a copy; the next
+// daily copy clears it away.
+TEST_F(ProcessTest, AKilledCopyLeavesNoHalfCopy) {
+    {
+        StoreTransaction transaction;
+        for (int i = 0; i < 3000; ++i) {
+            WriteStoreText("Bulk\\K" + std::to_string(i), "Text", std::string(1000, 'x'), false);
+        }
+    }
+    CloseStore();
+    const std::string folder = BackupFolder(m_storePath);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::mt19937 random(20100414);
+    std::uniform_int_distribution<int> delayMs(0, 40);
+    for (int kill = 0; kill < 10; ++kill) {
+        int out = -1;
+        const pid_t child = Spawn({"copy-forever", folder}, &out);
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(KillAfterReady(child, out, std::chrono::milliseconds(delayMs(random))))
+            << "child " << kill << " did not copy, or ended by itself";
+        for (const BackupCopy& copy : ListBackups(folder)) {
+            const BackupCheck check = CheckBackup(copy.path);
+            ASSERT_TRUE(check.sound) << copy.path << " after kill " << kill << ": " << check.detail;
+        }
+        ASSERT_EQ(ListBackups(folder).size(), 1u) << "after kill " << kill;
+    }
+    ASSERT_TRUE(MakeDailyBackup(m_storePath, 20100413, kDefaultBackupDays).made);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_NE(BackupDayOf(entry.path().filename().string()), 0) << entry.path();
+    }
+    EXPECT_EQ(ListBackups(folder).size(), 2u);
 }

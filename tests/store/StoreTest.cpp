@@ -167,7 +167,7 @@ namespace {
 // Runs the background check to its end: its verdict, when it gave one.
 std::optional<StoreCheckVerdict> RunStoreCheck(int day) {
     std::optional<StoreCheckVerdict> verdict;
-    if (!StartStoreCheck(day, [&verdict](const StoreCheckVerdict& found) { verdict = found; })) {
+    if (!StartStoreCheck(day, 0, [&verdict](const StoreCheckVerdict& found) { verdict = found; })) {
         return std::nullopt;
     }
     WaitForStoreCheck();

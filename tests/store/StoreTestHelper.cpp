@@ -1,9 +1,12 @@
-// Child process of the store tests: rewrites day records forever, or switches
-// tasks with the occasional full save forever (both to be killed at a random
-// moment), or writes a run of values next to another writer.
+// Child process of the store tests: rewrites day records forever, switches
+// tasks with the occasional full save forever, or copies the store forever
+// (each to be killed at a random moment), or writes a run of values next to
+// another writer.
 #include "store/Records.h"
 #include "store/Settings.h"
 #include "store/Store.h"
+#include "store/StoreBackup.h"
+#include "store/StoreConnection.h"
 #include "store/SwitchKillTags.h"
 #include "store/TestMessages.h"
 
@@ -117,6 +120,19 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "switch-tasks") == 0) {
         SwitchForever(static_cast<unsigned>(std::atoi(argv[2])));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "copy-forever") == 0) {
+        // Copies the store into the folder again and again, as the daily copy would.
+        const std::string target = std::string(argv[2]) + "/" + BackupFileName(20100412);
+        for (int round = 0;; ++round) {
+            if (!CopyStoreFile(StoreFilePath(), target).made) {
+                return 1;
+            }
+            if (round == 0) {
+                std::puts("ready");
+                std::fflush(stdout);
+            }
+        }
     }
     if (argc == 4 && std::strcmp(argv[1], "write-values") == 0) {
         int count = std::atoi(argv[3]);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -530,4 +531,77 @@ TEST(RegFileReader, DecodesTextsOrRefusesThemWithTheirLine) {
         SCOPED_TRACE(row.label);
         ExpectTexts(row.file, {row.text}, row.errorLine);
     }
+}
+
+// A copy now, the list of copies with their days and verdicts, and a restore
+// that checks the copy, refuses while the program runs on the store and keeps
+// the store it replaces.
+TEST_F(StoreToolTest, BacksUpListsAndRestoresCopies) {
+    WriteRecords();
+    const std::string folder = m_store + ".backups";
+    ToolRun none = Run({"backups"});
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.out, "no copies in " + folder + "\n");
+
+    ToolRun backup = Run({"backup"});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    const std::string today = backup.out.substr(0, backup.out.size() - 1);
+    ASSERT_EQ(today.rfind(folder + "/", 0), 0u) << today;
+    const std::string date = today.substr(folder.size() + 1, 10);
+    ToolRun own = Run({"backup", m_dir.File("mine.sqlite3")});
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(own.out, m_dir.File("mine.sqlite3") + "\n");
+
+    // One copy damaged by hand: the list says which.
+    std::filesystem::copy_file(today, folder + "/2010-04-14.sqlite3");
+    WriteBytes(folder + "/2010-04-13.sqlite3", std::string(5000, 'x'));
+    ToolRun list = Run({"backups"});
+    EXPECT_EQ(list.exitCode, 0);
+    std::istringstream lines(list.out);
+    std::string first, second, third;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(first.rfind(date + "  ", 0), 0u) << list.out;
+    EXPECT_NE(first.find("  1 days  sound"), std::string::npos) << list.out;
+    EXPECT_EQ(second.rfind("2010-04-14  ", 0), 0u) << list.out;
+    EXPECT_EQ(third.rfind("2010-04-13  ", 0), 0u) << list.out;
+    EXPECT_NE(third.find("damaged ("), std::string::npos) << list.out;
+
+    // The store changes after the copy; a damaged copy is refused and changes nothing.
+    ASSERT_EQ(Run({"delete", "WorkDone"}).exitCode, 0);
+    const std::string changed = ReadFileBytes(m_store);
+    ToolRun damaged = Run({"restore", "2010-04-13"});
+    EXPECT_EQ(damaged.exitCode, 2);
+    EXPECT_NE(damaged.err.find("damaged"), std::string::npos) << damaged.err;
+    EXPECT_EQ(ReadFileBytes(m_store), changed);
+    EXPECT_EQ(Run({"restore", "2010-04-01"}).exitCode, 2) << "no copy of that day";
+
+    // The program running on the store (it holds its lock): refused, said so.
+    const std::string instance = m_store + ".instance";
+    ASSERT_EQ(::mkdir(instance.c_str(), 0700), 0);
+    const int lock = ::open((instance + "/lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    ToolRun running = Run({"restore", date});
+    ::close(lock);
+    EXPECT_EQ(running.exitCode, 2);
+    EXPECT_NE(running.err.find("Dayledger is running on " + m_store), std::string::npos) << running.err;
+    EXPECT_EQ(ReadFileBytes(m_store), changed);
+
+    ToolRun restored = Run({"restore", date});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_NE(restored.out.find("the store before the restore was kept as " + m_store + ".before-restore-"),
+              std::string::npos)
+        << restored.out;
+    EXPECT_EQ(Run({"list"}).out, "[Report]\n[TaskList]\n[Window]\n[WorkDone]\n");
+    EXPECT_EQ(Run({"get", "WorkDone\\2010\\04\\15\\Task0", "Name"}).out, "Coding\n");
+    // A copy named by its file works the same; the store before each restore is kept.
+    EXPECT_EQ(Run({"restore", m_dir.File("mine.sqlite3")}).exitCode, 0);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        kept += name.find(".before-restore-") != std::string::npos && name.find("-wal") == std::string::npos;
+    }
+    EXPECT_EQ(kept, 2);
 }
