@@ -3,6 +3,7 @@
 #include "presenter/AutostartCommand.h"
 #include "store/Records.h"
 #include "store/Store.h"
+#include "store/StoreBackup.h"
 #include "store/StoreConnection.h"
 #include "store/StoreTestHooks.h"
 #include "support/FakeDialogs.h"
@@ -1350,4 +1351,68 @@ TEST_F(MainPresenterTest, DamageARunningReadFindsIsSetAsideAtTheNextTick) {
     EXPECT_EQ(ReadStoreText("CurTask", "Name", "-"), "Dinner");
     Tick(61);
     EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << LastBox();
+}
+
+// After a sound check the day's copy of the store is made; the diagnostic log
+// says so, or why not, and nothing is asked: a failed copy never disturbs the
+// program. "BackupDays" 0 makes none.
+TEST_F(MainPresenterTest, TheDailyCopyFollowsASoundCheckAndIsOnlyLogged) {
+    struct Row {
+        const char* name;
+        int backupDays; // -1: nothing stored
+        bool folderIsAFile;
+        const char* logged; // the beginning of the line, none when null
+    };
+    const Row rows[] = {
+        {"by default", -1, false, "\nStore copied to "},
+        {"turned off", 0, false, nullptr},
+        {"the folder cannot be made", 3, true, "\nStore copy failed: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_boxes.Clear();
+        const std::string store = m_dir.File(std::string(row.name) + ".sqlite3");
+        setenv("DAYLEDGER_STORE", store.c_str(), 1);
+        CloseStore();
+        StoreEarlierRunOfToday();
+        if (row.backupDays >= 0) {
+            WriteStoreNumber("Options", "BackupDays", row.backupDays, true);
+        }
+        const std::string folder = store + ".backups";
+        if (row.folderIsAFile) {
+            std::ofstream(folder) << "in the way";
+        }
+        std::vector<std::string> log;
+        MainPresenter state(m_view, m_boxes, m_dialogs);
+        StartOptions options;
+        options.russian = false;
+        options.diagnostics = [&log](const std::string& line) { log.push_back(line); };
+        state.Initialise(options);
+        std::vector<std::function<void()>> posted;
+        std::mutex mutex;
+        state.StartBackgroundStoreCheck([&](std::function<void()> call) {
+            std::lock_guard<std::mutex> lock(mutex);
+            posted.push_back(std::move(call));
+        });
+        WaitForStoreCheck();
+        for (const auto& call : posted) {
+            call();
+        }
+        ASSERT_EQ(posted.size(), 1u) << "a verdict";
+        EXPECT_TRUE(m_boxes.ShownBoxes().empty());
+        if (row.logged == nullptr) {
+            EXPECT_TRUE(log.empty());
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].rfind(row.logged, 0), 0u) << log[0];
+        }
+        if (!row.folderIsAFile && row.logged != nullptr) {
+            const std::string copy = folder + "/" + BackupFileName(LocalDateKey(Now()));
+            EXPECT_EQ(log[0], "\nStore copied to " + copy);
+            EXPECT_TRUE(CheckBackup(copy).sound);
+        }
+        state.OnEndSession();
+        CloseStore();
+    }
 }
