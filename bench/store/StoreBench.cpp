@@ -1,9 +1,10 @@
 // Store speed on a ten-year store against an empty one: loading a day,
-// saving today's log with flush on, the totals of one week, and the first
-// read of a freshly started process with and without the whole check of the
-// file on the way.
+// saving today's log with flush on, the totals of one week, the first read of
+// a freshly started process with and without the whole check of the file on
+// the way, and the daily copy of the store with the size of the copy.
 #include "BenchFigures.h"
 #include "TenYearStore.h"
+#include "store/StoreBackup.h"
 #include "store/StoreConnection.h"
 
 #include <algorithm>
@@ -124,6 +125,21 @@ int main(int argc, char** argv) {
                    FirstReadMs(fullPath, "always"));
     PrintFigureRow(kLabelWidth, "first read, check in the background", FirstReadMs(emptyPath, "background"),
                    FirstReadMs(fullPath, "background"));
+    // The daily copy: the whole file through SQLite's online backup, synced and renamed.
+    const auto copyMs = [&folder](const std::string& store) {
+        return MedianMs(5, [&](int) {
+            if (!CopyStoreFile(store, folder + "/copy.sqlite3").made) {
+                std::fprintf(stderr, "no copy of %s\n", store.c_str());
+                std::exit(1);
+            }
+        });
+    };
+    const double copyEmpty = copyMs(emptyPath);
+    const double copyFull = copyMs(fullPath);
+    PrintFigureRow(kLabelWidth, "copy of the store (daily backup)", copyEmpty, copyFull);
+    std::printf("copy of the ten-year store: %.1f MB on disk (the store: %.1f MB)\n",
+                static_cast<double>(std::filesystem::file_size(folder + "/copy.sqlite3")) / 1e6,
+                static_cast<double>(size) / 1e6);
     std::filesystem::remove_all(folder);
     return 0;
 }

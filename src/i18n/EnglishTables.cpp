@@ -157,6 +157,8 @@ const DlMessage kMessages[] = {
     {2146, "The Dayledger store could not be read. The file was kept as\n%s\n\nThe program starts with a new, empty store."},
     {2147, "Start with the desktop session"},
     {2148, "Dayledger could not change its start with the desktop session:\n%s\n\nReason: %s."},
+    {2149, "The Dayledger store was damaged:\n%s\n\nThe damaged file was kept as\n%s\n\nRestore the copy of %s?\n\nYes: the copy comes back, with what the program holds of today written on top of it.\nNo: the program goes on with a new, empty store."},
+    {2150, "The copy could not be restored:\n%s\n\nThe program goes on with a new, empty store."},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

@@ -181,3 +181,6 @@ constexpr int kMsgStoreSetAside = 2146;
 // Start with the desktop session (the main window's menu).
 constexpr int kMsgAutostartItem = 2147;
 constexpr int kMsgAutostartFailed = 2148;
+// A damaged store was set aside and a sound copy of it is there: restore it?
+constexpr int kMsgStoreRestoreOffer = 2149;
+constexpr int kMsgStoreRestoreFailed = 2150;

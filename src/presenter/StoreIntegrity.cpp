@@ -2,6 +2,11 @@
 
 #include "presenter/FullSave.h"
 
+#include "model/MessageIds.h"
+#include "store/StoreBackup.h"
+
+#include <cstdio>
+
 StoreIntegrity::~StoreIntegrity() {
     StopStoreCheck();
 }
@@ -61,7 +66,46 @@ void StoreIntegrity::TellWhenFree() {
     if (!m_untold || m_context.IsBusy() || m_context.ended) {
         return; // the next tick tries again
     }
-    const std::string text = StoreSetAsideText(m_untold->asidePath);
+    const StoreRecovery recovery = *m_untold;
     m_untold.reset();
-    m_context.Ask(text, MessageButtons::Ok, MessageIcon::Exclamation);
+    const std::optional<BackupCopy> copy = NewestSoundBackup(recovery.storePath);
+    if (!copy) {
+        m_context.Ask(StoreSetAsideText(recovery.asidePath), MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    char date[16];
+    std::snprintf(date, sizeof(date), "%02d.%02d.%04d", copy->day % 100, copy->day / 100 % 100,
+                  copy->day / 10000);
+    const std::string offer = FormatText(LoadMessage(kMsgStoreRestoreOffer).c_str(),
+                                         recovery.storePath.c_str(), recovery.asidePath.c_str(), date);
+    if (m_context.Ask(offer, MessageButtons::YesNo, MessageIcon::Question) == MessageAnswer::Yes) {
+        RestoreCopy(recovery, *copy);
+    }
+}
+
+void StoreIntegrity::RestoreCopy(const StoreRecovery& recovery, const BackupCopy& copy) {
+    // The fresh store the damage left goes aside too (never deleted), and the
+    // copy takes its place.
+    CloseStore();
+    CalendarFields now;
+    GetLocalFields(Now(), now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    const RestoreOutcome outcome = RestoreStoreCopy(recovery.storePath, copy.path, stamp);
+    if (!outcome.restored) {
+        m_context.Ask(FormatText(LoadMessage(kMsgStoreRestoreFailed).c_str(), outcome.error.c_str()),
+                      MessageButtons::Ok, MessageIcon::Exclamation);
+        return;
+    }
+    if (m_context.diagnostics) {
+        m_context.diagnostics("\nStore restored from " + copy.path);
+    }
+    // Before the start has read the store, the reading that follows takes the
+    // copy; later, what the program holds goes on top of it, so that nothing
+    // of today is lost.
+    if (m_context.loaded) {
+        m_context.saved = SavedRunningRecords();
+        FullSave(m_context, m_dayView).Save();
+    }
 }

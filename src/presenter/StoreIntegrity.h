@@ -3,9 +3,10 @@
 // read or a write, or that the daily check in the background finds, sets the
 // file aside as a damaged file found at start is; what the program holds is
 // written into the fresh store at once, and the user is told once, as soon as
-// no other box is open.
+// no other box is open, and offered the newest sound copy of the store.
 
 #include "presenter/DayView.h"
+#include "store/StoreBackup.h"
 
 #include <functional>
 #include <optional>
@@ -36,7 +37,10 @@ public:
     void Tell(const StoreRecovery& recovery);
 
 private:
+    // Told once no other box is open: with the newest sound copy of the store
+    // offered in its place when there is one.
     void TellWhenFree();
+    void RestoreCopy(const StoreRecovery& recovery, const BackupCopy& copy);
 
     StateContext& m_context;
     DayView& m_dayView;

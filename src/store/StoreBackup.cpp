@@ -319,6 +319,15 @@ BackupCheck CheckBackup(const std::string& path) {
     return check;
 }
 
+std::optional<BackupCopy> NewestSoundBackup(const std::string& storePath) {
+    for (const BackupCopy& copy : ListBackups(BackupFolder(storePath))) {
+        if (CheckBackup(copy.path).sound) {
+            return copy;
+        }
+    }
+    return std::nullopt;
+}
+
 RestoreOutcome RestoreStoreCopy(const std::string& storePath, const std::string& copyPath,
                                 const std::string& stamp) {
     RestoreOutcome outcome;

@@ -4,6 +4,7 @@
 // the store, one a day, thinned out by age; checked before one is put back.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct BackupCheck {
 };
 // The whole check of a copy (PRAGMA integrity_check), read only.
 BackupCheck CheckBackup(const std::string& path);
+// The newest copy of the store at `storePath` that checks sound; none when
+// there is no such copy.
+std::optional<BackupCopy> NewestSoundBackup(const std::string& storePath);
 
 struct RestoreOutcome {
     bool restored = false;

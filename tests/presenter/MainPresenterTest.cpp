@@ -1416,3 +1416,117 @@ TEST_F(MainPresenterTest, TheDailyCopyFollowsASoundCheckAndIsOnlyLogged) {
         CloseStore();
     }
 }
+
+// A store found damaged at start, with copies beside it: the newest sound copy
+// is offered (a newer damaged one is passed over); Yes brings back every day
+// it holds, No starts on an empty store as before. The damaged file is kept
+// byte for byte either way.
+TEST_F(MainPresenterTest, DamageAtStartOffersTheNewestSoundCopy) {
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "Yes" : "No");
+        m_boxes.Clear();
+        m_view = FakeMainView();
+        const std::string store = m_dir.File(restore ? "yes.sqlite3" : "no.sqlite3");
+        setenv("DAYLEDGER_STORE", store.c_str(), 1);
+        CloseStore();
+        const WorkLog day = StoreEarlierRunOfToday();
+        const WorkLog yesterday = {Entry("Review", Morning() - 86400),
+                                   Entry("Ending of work", Morning() - 86400 + 3600, kTaskNonWork)};
+        StoreDay(yesterday);
+        WriteStoreText("Report", "WorkerName", "Ivan", true);
+        CloseStore();
+        const std::string folder = BackupFolder(store);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_TRUE(CopyStoreFile(store, folder + "/2010-03-11.sqlite3").made);
+        std::ofstream(folder + "/2010-03-12.sqlite3") << std::string(5000, 'x');
+        const std::string damaged(6000, 'd');
+        std::ofstream(store, std::ios::trunc | std::ios::binary) << damaged;
+
+        m_boxes.Script(restore ? MessageAnswer::Yes : MessageAnswer::No);
+        if (!restore) {
+            m_boxes.Script(MessageAnswer::No); // the first launch of the day on the fresh store
+        }
+        testing::internal::CaptureStderr();
+        Start();
+        testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(m_boxes.ShownBoxes().empty());
+        const FakeMessageBoxes::Shown& offer = m_boxes.ShownBoxes().front();
+        EXPECT_EQ(offer.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(offer.icon, MessageIcon::Question);
+        EXPECT_NE(offer.text.find("Restore the copy of 11.03.2010?"), std::string::npos) << offer.text;
+        EXPECT_NE(offer.text.find(store + "\n"), std::string::npos) << offer.text;
+        std::string aside;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+            const std::string path = entry.path().string();
+            if (path.rfind(store + ".damaged-", 0) == 0 && !path.ends_with("-wal")) {
+                aside = path;
+            }
+        }
+        ASSERT_FALSE(aside.empty());
+        EXPECT_NE(offer.text.find(aside), std::string::npos) << offer.text;
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+
+        WorkLog storedYesterday;
+        LoadDayLog(Morning() - 86400, storedYesterday);
+        if (restore) {
+            EXPECT_EQ(m_boxes.ShownBoxes().size(), 1u) << LastBox();
+            EXPECT_EQ(Titles(storedYesterday), Titles(yesterday));
+            EXPECT_EQ(Titles(m_state->GetRunState().todayLog), Titles(day));
+            EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "Ivan");
+        } else {
+            EXPECT_TRUE(storedYesterday.empty());
+            EXPECT_EQ(ReadStoreText("Report", "WorkerName", ""), "");
+        }
+        m_state.reset();
+        CloseStore();
+    }
+}
+
+// Damage the daily check finds while the program runs: Yes brings the copy
+// back with everything the program holds written on top, nothing of today lost.
+TEST_F(MainPresenterTest, DamageWhileRunningRestoresTheCopyWithTodayOnTop) {
+    const WorkLog day = StoreEarlierRunOfToday();
+    const WorkLog yesterday = {Entry("Review", Morning() - 86400),
+                               Entry("Ending of work", Morning() - 86400 + 3600, kTaskNonWork)};
+    StoreDay(yesterday);
+    const std::string store = m_dir.File("store.sqlite3");
+    CloseStore();
+    const std::string folder = BackupFolder(store);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_TRUE(CopyStoreFile(store, folder + "/2010-03-11.sqlite3").made);
+    AddDamagedSpareTable(store);
+
+    Start();
+    EXPECT_TRUE(m_boxes.ShownBoxes().empty()) << LastBox();
+    m_state->OnTrayTask(1); // Dinner: held by the program, not in the copy
+
+    std::vector<std::function<void()>> posted;
+    std::mutex mutex;
+    m_state->StartBackgroundStoreCheck([&](std::function<void()> call) {
+        std::lock_guard<std::mutex> lock(mutex);
+        posted.push_back(std::move(call));
+    });
+    WaitForStoreCheck();
+    m_boxes.Script(MessageAnswer::Yes);
+    testing::internal::CaptureStderr();
+    for (const auto& call : posted) {
+        call();
+    }
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m_boxes.ShownBoxes().size(), 1u) << LastBox();
+    EXPECT_NE(LastBox().find("Restore the copy of 11.03.2010?"), std::string::npos) << LastBox();
+
+    // The copy's days, and today as the program holds it, the switch included.
+    WorkLog storedYesterday;
+    LoadDayLog(Morning() - 86400, storedYesterday);
+    EXPECT_EQ(Titles(storedYesterday), Titles(yesterday));
+    const WorkLog held = m_state->GetRunState().todayLog;
+    ASSERT_GT(held.size(), day.size());
+    EXPECT_EQ(Titles(StoredToday()), Titles(held));
+    const RunState& run = m_state->GetRunState();
+    ASSERT_GE(run.currentTask, 0);
+    EXPECT_EQ(ReadStoreText("CurTask", "Name", ""),
+              run.catalogue[static_cast<size_t>(run.currentTask)].m_title);
+    EXPECT_TRUE(CheckBackup(store).sound);
+}
