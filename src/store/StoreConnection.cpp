@@ -47,6 +47,7 @@ PRAGMA user_version = 2;
 constexpr int kSchemaVersion = 2;
 
 constexpr int kBusyTimeoutMs = 60000;
+constexpr int kJournalRetryMs = 5;
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -336,7 +337,17 @@ Connection::OpenResult Connection::Open(const std::string& path) {
 }
 
 int Connection::PrepareForWriting() {
-    int code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // Turning a new file to WAL takes a lock SQLite does not wait for: when
+    // two processes open a fresh store at once, one of them is told "locked"
+    // at once and would lose its first write. It waits as a write would.
+    int code = SQLITE_OK;
+    for (int waitedMs = 0;; waitedMs += kJournalRetryMs) {
+        code = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if ((code & 0xFF) != SQLITE_BUSY || waitedMs >= kBusyTimeoutMs) {
+            break;
+        }
+        ::usleep(kJournalRetryMs * 1000);
+    }
     if (code == SQLITE_OK) {
         code = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }

@@ -161,6 +161,27 @@ TEST_F(ProcessTest, TwoWritersAtOnceLoseNothing) {
     EXPECT_EQ(ReadStoreNumber("Concurrent", "Counter", 0), 2 * kCount);
 }
 
+// Two processes that begin a fresh store at the same moment both get their
+// first write in: turning the new file to WAL waits for the other as a write does.
+TEST_F(ProcessTest, TwoProcessesBeginningAFreshStoreBothWrite) {
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string store = m_dir.File("fresh-" + std::to_string(round) + ".sqlite3");
+        setenv("DAYLEDGER_STORE", store.c_str(), 1);
+        const pid_t first = Spawn({"write-values", "A", "1"});
+        const pid_t second = Spawn({"write-values", "B", "1"});
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(WaitExit(first), 0);
+        EXPECT_EQ(WaitExit(second), 0);
+        CloseStore();
+        ASSERT_EQ(ReadStoreNumber("Concurrent", "A0", -1), 0) << "round " << round;
+        ASSERT_EQ(ReadStoreNumber("Concurrent", "B0", -1), 0) << "round " << round;
+        CloseStore();
+    }
+    setenv("DAYLEDGER_STORE", m_storePath.c_str(), 1);
+}
+
 TEST_F(ProcessTest, KilledRewriteLeavesEveryDayWhole) {
     std::mt19937 random(20100412);
     std::uniform_int_distribution<int> delayMs(0, 60);
