@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -135,8 +136,11 @@ int main(int argc, char** argv) {
         });
     };
     const double copyEmpty = copyMs(emptyPath);
+    const std::clock_t cpuBefore = std::clock();
     const double copyFull = copyMs(fullPath);
+    const double copyCpuMs = 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC / 5;
     PrintFigureRow(kLabelWidth, "copy of the store (daily backup)", copyEmpty, copyFull);
+    std::printf("CPU time of one copy of the ten-year store: %.1f ms\n", copyCpuMs);
     std::printf("copy of the ten-year store: %.1f MB on disk (the store: %.1f MB)\n",
                 static_cast<double>(std::filesystem::file_size(folder + "/copy.sqlite3")) / 1e6,
                 static_cast<double>(size) / 1e6);
