@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct FitCase {
@@ -21,6 +23,11 @@ struct FitCase {
 
 std::string CaseName(const FitCase& c) {
     return std::string(c.english ? "English" : "Russian") + (c.fontScale > 1.0 ? "LargeFont" : "DefaultFont");
+}
+
+// The case by name in test listings (the bytes of the struct hold padding).
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << CaseName(c);
 }
 
 class TextFit : public ::testing::TestWithParam<FitCase> {
