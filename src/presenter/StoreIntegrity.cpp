@@ -5,8 +5,6 @@
 #include "model/MessageIds.h"
 #include "store/StoreBackup.h"
 
-#include <cstdio>
-
 StoreIntegrity::~StoreIntegrity() {
     StopStoreCheck();
 }
@@ -73,11 +71,11 @@ void StoreIntegrity::TellWhenFree() {
         m_context.Ask(StoreSetAsideText(recovery.asidePath), MessageButtons::Ok, MessageIcon::Exclamation);
         return;
     }
-    char date[16];
-    std::snprintf(date, sizeof(date), "%02d.%02d.%04d", copy->day % 100, copy->day / 100 % 100,
-                  copy->day / 10000);
-    const std::string offer = FormatText(LoadMessage(kMsgStoreRestoreOffer).c_str(),
-                                         recovery.storePath.c_str(), recovery.asidePath.c_str(), date);
+    const std::string date =
+        GetDateText(MakeTimeValue(copy->day / 10000, copy->day / 100 % 100, copy->day % 100, 12, 0));
+    const std::string offer =
+        FormatText(LoadMessage(kMsgStoreRestoreOffer).c_str(), recovery.storePath.c_str(),
+                   recovery.asidePath.c_str(), date.c_str());
     if (m_context.Ask(offer, MessageButtons::YesNo, MessageIcon::Question) == MessageAnswer::Yes) {
         RestoreCopy(recovery, *copy);
     }
@@ -87,12 +85,7 @@ void StoreIntegrity::RestoreCopy(const StoreRecovery& recovery, const BackupCopy
     // The fresh store the damage left goes aside too (never deleted), and the
     // copy takes its place.
     CloseStore();
-    CalendarFields now;
-    GetLocalFields(Now(), now);
-    char stamp[32];
-    std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    const RestoreOutcome outcome = RestoreStoreCopy(recovery.storePath, copy.path, stamp);
+    const RestoreOutcome outcome = RestoreStoreCopy(recovery.storePath, copy.path);
     if (!outcome.restored) {
         m_context.Ask(FormatText(LoadMessage(kMsgStoreRestoreFailed).c_str(), outcome.error.c_str()),
                       MessageButtons::Ok, MessageIcon::Exclamation);

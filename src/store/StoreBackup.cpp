@@ -1,5 +1,7 @@
 #include "store/StoreBackup.h"
 
+#include "store/StoreConnection.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -328,8 +330,7 @@ std::optional<BackupCopy> NewestSoundBackup(const std::string& storePath) {
     return std::nullopt;
 }
 
-RestoreOutcome RestoreStoreCopy(const std::string& storePath, const std::string& copyPath,
-                                const std::string& stamp) {
+RestoreOutcome RestoreStoreCopy(const std::string& storePath, const std::string& copyPath) {
     RestoreOutcome outcome;
     const BackupCheck check = CheckBackup(copyPath);
     if (!check.sound) {
@@ -345,18 +346,12 @@ RestoreOutcome RestoreStoreCopy(const std::string& storePath, const std::string&
     }
     struct stat info {};
     if (::lstat(storePath.c_str(), &info) == 0) {
-        // A name of its own: an earlier restore within the same second keeps its file.
-        outcome.asidePath = storePath + ".before-restore-" + stamp;
-        for (int n = 2; ::lstat(outcome.asidePath.c_str(), &info) == 0; ++n) {
-            outcome.asidePath = storePath + ".before-restore-" + stamp + "-" + std::to_string(n);
-        }
-        if (::rename(storePath.c_str(), outcome.asidePath.c_str()) != 0) {
-            outcome.error = Errno("cannot move the store aside to", outcome.asidePath);
+        outcome.asidePath = SetStoreFileAside(storePath, "before-restore");
+        if (outcome.asidePath.empty()) {
+            outcome.error = Errno("cannot move the store aside:", storePath);
             RemoveCopyFile(incoming);
             return outcome;
         }
-        ::rename((storePath + "-wal").c_str(), (outcome.asidePath + "-wal").c_str());
-        ::unlink((storePath + "-shm").c_str());
     }
     if (::rename(incoming.c_str(), storePath.c_str()) != 0) {
         outcome.error = Errno("cannot put the copy in place of", storePath);

@@ -66,8 +66,7 @@ struct RestoreOutcome {
 };
 // Puts the copy at `copyPath` in place of the store file at `storePath`: the
 // copy is checked whole first and refused when it is not sound; the store
-// file there (and its write-ahead log) is moved aside as
-// "<store>.before-restore-<stamp>", never deleted. The program must not be
-// running on the store (IsStoreInUse).
-RestoreOutcome RestoreStoreCopy(const std::string& storePath, const std::string& copyPath,
-                                const std::string& stamp);
+// file there is set aside as "<store>.before-restore-YYYYMMDD-HHMMSS"
+// (SetStoreFileAside), never deleted. The program must not be running on the
+// store (IsStoreInUse), or it must have closed it.
+RestoreOutcome RestoreStoreCopy(const std::string& storePath, const std::string& copyPath);

@@ -406,23 +406,12 @@ int Connection::QuickCheck() {
 
 bool Connection::MoveAside(const std::string& path) {
     Close();
-    std::time_t now = static_cast<std::time_t>(Now());
-    std::tm fields{};
-    localtime_r(&now, &fields);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &fields);
-    std::string aside = path + ".damaged-" + stamp;
-    struct stat info {};
-    for (int n = 2; FileExists(aside, &info); ++n) {
-        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
-    }
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    const std::string aside = SetStoreFileAside(path, "damaged");
+    if (aside.empty()) {
         std::fprintf(stderr, "dayledger: the store %s is damaged and could not be moved aside\n",
                      path.c_str());
         return false;
     }
-    std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-    std::remove((path + "-shm").c_str());
     std::fprintf(stderr, "dayledger: the store %s was damaged; it was kept as %s and a fresh store is used\n",
                  path.c_str(), aside.c_str());
     m_recovery = StoreRecovery{path, aside};
@@ -453,6 +442,26 @@ bool SyncWrittenLog(sqlite3* db) {
 }
 
 } // namespace StoreInternal
+
+std::string SetStoreFileAside(const std::string& path, const std::string& label) {
+    const std::time_t now = static_cast<std::time_t>(Now());
+    std::tm fields{};
+    localtime_r(&now, &fields);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &fields);
+    const std::string base = path + "." + label + "-" + stamp;
+    std::string aside = base;
+    struct stat info {};
+    for (int n = 2; FileExists(aside, &info); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        return {};
+    }
+    std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+    std::remove((path + "-shm").c_str());
+    return aside;
+}
 
 std::string StoreFilePath() {
     const char* overridden = std::getenv("DAYLEDGER_STORE");

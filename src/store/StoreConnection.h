@@ -45,6 +45,13 @@ std::optional<StoreFailure> TakeStoreWriteFailure();
 // written, and a damaged file is reported (Damaged), never moved aside.
 void SetStoreReadOnly(bool readOnly);
 
+// Moves the store file at `path` (and its write-ahead log, which belongs to
+// it) to "<path>.<label>-YYYYMMDD-HHMMSS" of the present local time, with
+// "-2", "-3"... added rather than replace an earlier one: a file set aside is
+// never overwritten. Its shared-memory file is removed. The new name, or
+// empty when the file could not be moved.
+std::string SetStoreFileAside(const std::string& path, const std::string& label);
+
 // Closes the open database file (at the program's end, and tests; the store
 // reopens on the next operation).
 void CloseStore();

@@ -281,12 +281,7 @@ int Restore(const std::string& which) {
     if (IsStoreInUse(store)) {
         return Fail("Dayledger is running on " + store + "; exit it first, then restore");
     }
-    CalendarFields now;
-    GetLocalFields(Now(), now);
-    char stamp[32];
-    std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    const RestoreOutcome outcome = RestoreStoreCopy(store, copy, stamp);
+    const RestoreOutcome outcome = RestoreStoreCopy(store, copy);
     if (!outcome.restored) {
         return Fail("nothing restored: " + outcome.error);
     }

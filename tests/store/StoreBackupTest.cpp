@@ -298,13 +298,13 @@ TEST_F(StoreBackupTest, RestorePutsASoundCopyInPlaceAndKeepsTheStoreAside) {
 
     // A damaged copy is refused, and the store stays as it is.
     std::ofstream(m_dir.File("damaged.sqlite3")) << std::string(5000, 'x');
-    const RestoreOutcome refused =
-        RestoreStoreCopy(m_storePath, m_dir.File("damaged.sqlite3"), "20100312-140000");
+    const ScopedFakeClock restoreTime(LocalTime(2010, 3, 12, 14, 0, 0));
+    const RestoreOutcome refused = RestoreStoreCopy(m_storePath, m_dir.File("damaged.sqlite3"));
     EXPECT_FALSE(refused.restored);
     EXPECT_NE(refused.error.find("damaged"), std::string::npos) << refused.error;
     EXPECT_EQ(ReadBytes(m_storePath), current);
 
-    const RestoreOutcome restored = RestoreStoreCopy(m_storePath, copy.path, "20100312-140000");
+    const RestoreOutcome restored = RestoreStoreCopy(m_storePath, copy.path);
     ASSERT_TRUE(restored.restored) << restored.error;
     EXPECT_EQ(restored.asidePath, m_storePath + ".before-restore-20100312-140000");
     EXPECT_EQ(ReadBytes(restored.asidePath), current) << "the store before is kept byte for byte";
