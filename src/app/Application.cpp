@@ -1,16 +1,20 @@
 #include "app/Application.h"
 
+#include "app/BusInterface.h"
+#include "app/BusService.h"
 #include "app/SingleInstance.h"
 #include "gui/MainWindow.h"
 #include "gui/QtTranslation.h"
 #include "i18n/Resources.h"
 #include "model/MessageIds.h"
+#include "model/ProgramVersion.h"
 #include "presenter/AutostartFiles.h"
 #include "store/Settings.h"
 #include "store/Store.h"
 #include "store/StoreConnection.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QProcess>
 #include <QSocketNotifier>
 
@@ -80,9 +84,29 @@ bool Application::InstallSignalPipe() {
     return true;
 }
 
+int Application::PrintInfo(CommandLineOptions::InfoRequest request) {
+    if (request == CommandLineOptions::InfoRequest::Version) {
+        std::printf("dayledger %s\n", GetFileVersionText().c_str());
+        return 0;
+    }
+    // In the language the program would run in; the store is only looked at.
+    SetStoreReadOnly(true);
+    const bool englishModule = LoadEnglishModule();
+    SelectEnglish(!ChooseRussianInterface(englishModule, IsRussianLocale()));
+    CloseStore();
+    SetStoreReadOnly(false);
+    std::fputs(GetMessageText(kMsgProgramUsage).c_str(), stdout);
+    return 0;
+}
+
 int Application::Run(int& argc, char** argv) {
     // Qt takes its own options out of argv; ours are read from the full list.
     const std::vector<std::string> arguments(argv, argv + argc);
+    // Asked for help or the version: no display, no store, no second copy.
+    if (const auto request = CommandLineOptions::FindInfoRequest(arguments);
+        request != CommandLineOptions::InfoRequest::None) {
+        return PrintInfo(request);
+    }
 
     // Before anything may create the store: a first start ever turns on the
     // start with the desktop session.
@@ -132,6 +156,17 @@ int Application::Run(int& argc, char** argv) {
     // A damaged store is found by the first access; tell it before anything else is asked.
     ReadStoreNumber("Options", "Russian", 1);
     window->State().TellStoreRecovery();
+
+    // Other programs of the session reach the run from here on; until the
+    // store is read they are told it is not ready.
+    auto bus = std::make_unique<BusService>(window->State().Remote(),
+                                            BusService::Actions{[&window] { window->OnShowRequest(); },
+                                                                [&window] { window->State().OnReport(); }});
+    const std::string busProblem = bus->Register(QDBusConnection::sessionBus());
+    if (m_commandLine.LogEnabled()) {
+        m_commandLine.Log().WriteLog(
+            "Session bus: " + (busProblem.empty() ? std::string(kBusName) : busProblem) + "\n");
+    }
 
     instance.SetShowHandler([&window] {
         if (window) {
@@ -186,6 +221,8 @@ int Application::Run(int& argc, char** argv) {
     // An unreadable store is left exactly as it was found.
     const bool storeUsable = !window->State().StoreUnusable();
     signalNotifier.reset();
+    // The next copy takes the name over as soon as this one lets go.
+    bus.reset();
     window.reset();
 
     m_idleLibrary.CallExit();

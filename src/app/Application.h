@@ -30,6 +30,7 @@ public:
 
 private:
     static bool InstallSignalPipe();
+    static int PrintInfo(CommandLineOptions::InfoRequest request);
 
     IdleLibrary m_idleLibrary;
     CommandLineOptions m_commandLine;

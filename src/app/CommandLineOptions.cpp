@@ -14,6 +14,25 @@ bool IsKnownFlag(const std::string& text) {
 
 } // namespace
 
+CommandLineOptions::InfoRequest
+CommandLineOptions::FindInfoRequest(const std::vector<std::string>& arguments) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& raw = arguments[i];
+        if (raw.size() < 2 || (raw[0] != '-' && raw[0] != '/')) {
+            continue;
+        }
+        // One or two dashes, or a slash.
+        const std::string name = raw.substr(raw.size() > 2 && raw[0] == '-' && raw[1] == '-' ? 2 : 1);
+        if (IsFlag(name, "help") || name == "?" || (raw[0] == '-' && IsFlag(name, "h"))) {
+            return InfoRequest::Help;
+        }
+        if (IsFlag(name, "version")) {
+            return InfoRequest::Version;
+        }
+    }
+    return InfoRequest::None;
+}
+
 void CommandLineOptions::SplitParam(const std::string& raw, std::string& param, bool& flag) {
     flag = false;
     param = raw;

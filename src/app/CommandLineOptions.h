@@ -9,6 +9,13 @@
 
 class CommandLineOptions {
 public:
+    // "--help" and "--version" (also "-help", "/help", "-h", "-?", "/?",
+    // "-version", "/version", in any letter case) print and end the run
+    // before anything else happens; the first one given counts. A bare "/h"
+    // is left alone: it may be a log file's path.
+    enum class InfoRequest { None, Help, Version };
+    static InfoRequest FindInfoRequest(const std::vector<std::string>& arguments);
+
     // Parses every parameter in order. argv[0] is not a parameter.
     void ParseCommandLine(const std::vector<std::string>& arguments);
     // One parameter with its flag marker ("-" or "/") already removed.

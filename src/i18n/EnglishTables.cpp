@@ -159,6 +159,27 @@ const DlMessage kMessages[] = {
     {2148, "Dayledger could not change its start with the desktop session:\n%s\n\nReason: %s."},
     {2149, "The Dayledger store was damaged:\n%s\n\nThe damaged file was kept as\n%s\n\nRestore the copy of %s?\n\nYes: the copy comes back, with what the program holds of today written on top of it.\nNo: the program goes on with a new, empty store."},
     {2150, "The copy could not be restored:\n%s\n\nThe program goes on with a new, empty store."},
+    {2151, "There is no task titled \"%s\" in the task list."},
+    {2152, "Dayledger is waiting for an answer in one of its windows."},
+    {2153, "The switch to \"%s\" was declined in Dayledger's question."},
+    {2154, "Dayledger is starting or ending; try again in a moment."},
+    {2155, "A task title must not be empty."},
+    {2156, "\"%s\" is not a day: write YYYY-MM-DD, today or yesterday."},
+    {2157, "The period must not end before it begins, nor last more than %d days."},
+    {2158, "Usage: dayledger [-popup] [-new] [-logfile FILE]\n"
+           "       dayledger --help | --version\n"
+           "\n"
+           "Dayledger keeps the log of your working day from the tray.\n"
+           "\n"
+           "  -popup          show the main window at start\n"
+           "  -logfile FILE   write a diagnostic log to FILE (a bare name: beside the program)\n"
+           "  -new            empty the diagnostic log first (given before -logfile)\n"
+           "  --help          print this text\n"
+           "  --version       print the version\n"
+           "\n"
+           "The options may also begin with \"/\" (/popup), in any letter case.\n"
+           "Started again, Dayledger shows the main window of the copy that runs.\n"
+           "dayledger-ctl controls the running program from scripts and hotkeys.\n"},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

@@ -184,3 +184,14 @@ constexpr int kMsgAutostartFailed = 2148;
 // A damaged store was set aside and a sound copy of it is there: restore it?
 constexpr int kMsgStoreRestoreOffer = 2149;
 constexpr int kMsgStoreRestoreFailed = 2150;
+
+// Requests of other programs of the session (the session bus service).
+constexpr int kMsgRemoteUnknownTask = 2151;
+constexpr int kMsgRemoteBusy = 2152;
+constexpr int kMsgRemoteDeclined = 2153;
+constexpr int kMsgRemoteNotReady = 2154;
+constexpr int kMsgRemoteEmptyTitle = 2155;
+constexpr int kMsgRemoteBadDay = 2156;
+constexpr int kMsgRemoteBadPeriod = 2157;
+// "dayledger --help".
+constexpr int kMsgProgramUsage = 2158;

@@ -101,6 +101,36 @@ size_t CountUtf8Characters(const std::string& text) {
     return count;
 }
 
+std::string QuotedText(const std::string& text, size_t maxCharacters) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    size_t shown = 0;
+    for (size_t pos = 0; pos < text.size(); ++shown) {
+        if (shown == maxCharacters) {
+            out += "\u2026";
+            break;
+        }
+        const size_t start = pos;
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, pos, cp)) {
+            cp = static_cast<unsigned char>(text[pos++]);
+        } else if (cp >= 0x20 && cp != 0x7f) {
+            out.append(text, start, pos - start);
+            continue;
+        }
+        if (cp == '\n') {
+            out += "\\n";
+        } else if (cp == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out.push_back(kHex[(cp >> 4) & 0xf]);
+            out.push_back(kHex[cp & 0xf]);
+        }
+    }
+    return out;
+}
+
 bool DecodeUtf8(const std::string& text, size_t& pos, char32_t& cp) {
     if (pos >= text.size()) {
         return false;

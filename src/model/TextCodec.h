@@ -17,6 +17,11 @@ bool IsValidUtf8(const std::string& text);
 // starts no well-formed sequence counts as one character.
 size_t CountUtf8Characters(const std::string& text);
 
+// `text` as a message quotes text from outside: at most `maxCharacters`
+// characters, then "…"; line breaks, tabs and other control characters as
+// \n, \t and \xNN, and so are bytes that are not UTF-8.
+std::string QuotedText(const std::string& text, size_t maxCharacters);
+
 // The letter-case fold of titles and store names: Latin a-z, the Latin-1
 // letters à-þ (not ÷) and the Cyrillic а-я and ѐ-џ (ё among them) become their
 // capitals; every other character, and bytes that are not UTF-8, stay as they are.

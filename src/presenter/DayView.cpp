@@ -62,6 +62,8 @@ void DayView::FillWorkList() {
 void DayView::ShowTotalsOf(const WorkLog& log) {
     m_totalsText = GetDayTotalsText(log);
     m_context.display.ShowTotals(m_totalsText);
+    // An entry of today edited, split or removed.
+    m_context.NoteStatusChange();
 }
 
 void DayView::UpdateTray() {
@@ -79,6 +81,7 @@ void DayView::UpdateTray() {
         }
     }
     m_context.tray.UpdateTray(titles, checked);
+    m_context.NoteStatusChange();
 }
 
 void DayView::UpdateButtons() {

@@ -9,6 +9,7 @@
 #include "presenter/EntryEditing.h"
 #include "presenter/FullSave.h"
 #include "presenter/OptionsCommand.h"
+#include "presenter/RemoteControl.h"
 #include "presenter/ReportFlow.h"
 #include "presenter/StartChecks.h"
 #include "presenter/StateContext.h"
@@ -51,7 +52,9 @@ public:
 
     // Commands.
     void OnSelectButton(int comboIndex) { m_switching.OnSelectButton(comboIndex); }
-    void OnTrayTask(int catalogueIndex) { m_switching.OnTrayTask(catalogueIndex); }
+    void OnTrayTask(int catalogueIndex) {
+        m_switching.OnTrayTask(catalogueIndex, m_context.window.IsCtrlHeld());
+    }
     void OnSelectAsCurrent() { m_switching.OnSelectAsCurrent(); }
     ContextMenuItems OnContextMenu() { return m_workList.OnContextMenu(); }
     void OnSplit() { m_workList.OnSplit(); }
@@ -101,6 +104,8 @@ public:
     void BringToFront() { m_context.BringToFront(); }
     // Called by the window when the about box closes by itself.
     void SetAboutOpen(bool open) { m_context.aboutOpen = open; }
+    // What other programs of the session ask and are told.
+    RemoteControl& Remote() { return m_remote; }
     // Boxes of the window's own commands, under the modal flag.
     IMessageBoxes& ModalBoxes() { return m_modalBoxes; }
     // A store set aside while it was opened, if any: told as soon as no other box is open.
@@ -124,4 +129,5 @@ private:
     StoreIntegrity m_integrity{m_context, m_dayView};
     StartChecks m_start;
     TaskListCommand m_taskList{m_context, m_dayView, m_switching};
+    RemoteControl m_remote{m_context, m_dayView, m_switching};
 };

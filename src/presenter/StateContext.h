@@ -23,6 +23,13 @@ struct StateContext {
     void BringToFront();
     const Task* CurrentTask() const;
     bool IsBusy() const { return modal || aboutOpen; }
+    // What other programs are shown of the run may have changed (the current
+    // task, today's log, the absence): whoever listens looks.
+    void NoteStatusChange() const {
+        if (statusChanged) {
+            statusChanged();
+        }
+    }
 
     IDayViewDisplay& display;
     IWindowControl& window;
@@ -34,6 +41,7 @@ struct StateContext {
     Settings settings;
     // Writes a line into the diagnostic log, when the command line asked for one.
     std::function<void(const std::string&)> diagnostics;
+    std::function<void()> statusChanged;
     RunState run;
     TickMonitors monitors;
     StoreNotices notices;

@@ -24,20 +24,23 @@ void TaskSwitching::FindCurrent() {
     m_dayView.UpdateTray();
 }
 
-void TaskSwitching::ChooseCatalogueTask(int index, bool ctrl) {
+SwitchOutcome TaskSwitching::ChooseCatalogueTask(int index, bool ctrl) {
     const Task* chosen = GetTaskAt(m_context.run.catalogue, index);
     if (chosen == nullptr) {
-        return;
+        return SwitchOutcome::Unchanged;
     }
     const Task task = *chosen; // the catalogue may change under the switch
     if (m_context.run.todayLog.empty()) {
         SwitchCurrentTask(task);
-        return;
+        return SwitchOutcome::Switched;
     }
+    SwitchOutcome outcome = SwitchOutcome::Switched;
     if (IsAlreadyCurrent(m_context.run.todayLog, task)) {
         ContextConfirm confirm(m_context);
         if (confirm.AskYesNo(kMsgAlreadyCurrent, LoadMessage(kMsgAlreadyCurrent))) {
             SwitchCurrentTask(task);
+        } else {
+            outcome = SwitchOutcome::Declined;
         }
     } else {
         SwitchCurrentTask(task);
@@ -45,20 +48,21 @@ void TaskSwitching::ChooseCatalogueTask(int index, bool ctrl) {
     if (ctrl) {
         m_showMainWindow();
     }
+    return outcome;
 }
 
 void TaskSwitching::OnSelectButton(int comboIndex) {
     ChooseCatalogueTask(comboIndex, false);
 }
 
-void TaskSwitching::OnTrayTask(int catalogueIndex) {
+SwitchOutcome TaskSwitching::OnTrayTask(int catalogueIndex, bool ctrl) {
     if (catalogueIndex == FindTaskIndex(m_context.run.catalogue, m_context.CurrentTask())) {
-        return;
+        return SwitchOutcome::Unchanged;
     }
     if (!m_dayView.ShowsToday()) {
         m_dayView.SetDayChoiceToToday();
     }
-    ChooseCatalogueTask(catalogueIndex, m_context.window.IsCtrlHeld());
+    return ChooseCatalogueTask(catalogueIndex, ctrl);
 }
 
 void TaskSwitching::OnSelectAsCurrent() {

@@ -7,6 +7,13 @@
 
 #include <functional>
 
+// What became of a choice of a catalogue task.
+enum class SwitchOutcome {
+    Switched,
+    Unchanged, // it was current already, or there is no such task
+    Declined,  // the user said no to switching to the task again
+};
+
 class TaskSwitching {
 public:
     // `showMainWindow` runs the show-main-window flow (a choice with Ctrl held).
@@ -14,7 +21,9 @@ public:
         : m_context(context), m_dayView(dayView), m_showMainWindow(std::move(showMainWindow)) {}
 
     void OnSelectButton(int comboIndex);
-    void OnTrayTask(int catalogueIndex);
+    // The tray menu's task item, and the same choice made from outside the
+    // program (`ctrl`: held while choosing, which also shows the main window).
+    SwitchOutcome OnTrayTask(int catalogueIndex, bool ctrl);
     void OnSelectAsCurrent();
     // Appends `task` to today's log and makes it current.
     void SwitchCurrentTask(const Task& task);
@@ -22,7 +31,7 @@ public:
     void FindCurrent();
 
 private:
-    void ChooseCatalogueTask(int index, bool ctrl);
+    SwitchOutcome ChooseCatalogueTask(int index, bool ctrl);
 
     StateContext& m_context;
     DayView& m_dayView;

@@ -28,6 +28,7 @@ QuietSpan TimerFlows::OnTick(int32_t idleMs) {
     }
     if (result.inactivityDetected) {
         m_context.deferred.StopTimer();
+        m_context.NoteStatusChange();
     }
     if (result.showMainWindow) {
         m_context.deferred.QueueShowMainWindow();
@@ -141,6 +142,7 @@ void TimerFlows::OnShowMainWindow() {
             RunInactivityFlow();
         }
         m_context.monitors.IdleHandled();
+        m_context.NoteStatusChange();
     } else {
         // Restored and above any window that covers it.
         m_context.BringToFront();

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -50,6 +51,73 @@ TEST(CommandLineTest, PopupFlagInAnyCaseWithDashOrSlash) {
     CommandLineOptions plain;
     plain.ParseCommandLine({"dayledger", "popup", "-popupx"});
     EXPECT_FALSE(plain.Popup());
+}
+
+TEST(CommandLineTest, HelpAndVersionAreFoundInEverySpelling) {
+    using Request = CommandLineOptions::InfoRequest;
+    const struct {
+        std::vector<std::string> arguments;
+        Request request;
+    } cases[] = {
+        {{"dayledger"}, Request::None},
+        {{"dayledger", "--help"}, Request::Help},
+        {{"dayledger", "-HELP"}, Request::Help},
+        {{"dayledger", "/Help"}, Request::Help},
+        {{"dayledger", "-h"}, Request::Help},
+        {{"dayledger", "-?"}, Request::Help},
+        {{"dayledger", "/?"}, Request::Help},
+        {{"dayledger", "--version"}, Request::Version},
+        {{"dayledger", "/VERSION"}, Request::Version},
+        {{"dayledger", "-popup", "--version", "--help"}, Request::Version},
+        // Names that only look alike, and a log file at /h, start the program.
+        {{"dayledger", "help", "version"}, Request::None},
+        {{"dayledger", "--helpme", "-versions"}, Request::None},
+        {{"dayledger", "-logfile", "/h"}, Request::None},
+        {{"dayledger", "-"}, Request::None},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) {
+            line += argument + " ";
+        }
+        EXPECT_EQ(CommandLineOptions::FindInfoRequest(c.arguments), c.request) << line;
+    }
+}
+
+// The real program asked for help or its version: it prints and ends without
+// a display, and the store is neither created nor touched.
+TEST(CommandLineTest, ProgramPrintsHelpAndVersionWithoutADisplay) {
+    TempDir dir;
+    const struct {
+        const char* argument;
+        const char* lang;
+        const char* begins;
+    } cases[] = {
+        {"--version", "C.UTF-8", "dayledger " DAYLEDGER_VERSION "\n"},
+        {"--help", "C.UTF-8", "Usage: dayledger [-popup]"},
+        {"-?", "ru_RU.UTF-8", "Запуск: dayledger [-popup]"},
+    };
+    for (const auto& c : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        environment.insert(QStringLiteral("DAYLEDGER_STORE"),
+                           QString::fromStdString(dir.File("store.sqlite3")));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(DAYLEDGER_PROGRAM), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(program.waitForFinished(10000)) << c.argument;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.argument;
+        EXPECT_EQ(program.exitCode(), 0)
+            << c.argument << ": " << program.readAllStandardError().toStdString();
+        const std::string out = program.readAllStandardOutput().toStdString();
+        EXPECT_EQ(out.rfind(c.begins, 0), 0u) << c.argument << ": " << out;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("store.sqlite3"))) << c.argument;
+    }
 }
 
 TEST(CommandLineTest, LogFileNames) {

@@ -89,10 +89,10 @@ TEST(ResourceTables, EveryMessageNumberExistsOnceInBothLanguages) {
             EXPECT_GT(std::strlen(set.messages[i].text), 0u) << language.name << " " << set.messages[i].id;
         }
         // 2025 has never been used.
-        for (int id = 2001; id <= 2150; ++id) {
+        for (int id = 2001; id <= 2158; ++id) {
             EXPECT_EQ(seen.count(id), id == 2025 ? 0u : 1u) << language.name << " " << id;
         }
-        EXPECT_EQ(seen.size(), 149u) << language.name;
+        EXPECT_EQ(seen.size(), 157u) << language.name;
     }
 }
 

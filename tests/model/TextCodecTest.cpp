@@ -68,6 +68,29 @@ TEST(TextCodec, CountsCharactersNotBytes) {
     }
 }
 
+// Text from another program, quoted in a message: a line at most, nothing that
+// moves the cursor or breaks the line, whatever bytes arrived.
+TEST(TextCodec, QuotesOutsideTextVisiblyAndShort) {
+    const struct {
+        const char* name;
+        std::string text;
+        size_t most;
+        std::string quoted;
+    } cases[] = {
+        {"plain", "Coding", 80, "Coding"},
+        {"Cyrillic counts as characters", "Обед", 3, "Обе\u2026"},
+        {"exactly the limit", "abc", 3, "abc"},
+        {"line break and tab", "a\nb\tc", 80, "a\\nb\\tc"},
+        {"escape and delete", "\x1b[2J\x7f", 80, "\\x1b[2J\\x7f"},
+        {"bytes that are not UTF-8", "Ren\xE9", 80, "Ren\\xe9"},
+        {"a zero byte", std::string("a\0b", 3), 80, "a\\x00b"},
+        {"a long title is cut", std::string(100000, 'x'), 80, std::string(80, 'x') + "\u2026"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuotedText(c.text, c.most), c.quoted) << c.name;
+    }
+}
+
 // One fold for the title check and the store's names (the two used to disagree on "Café").
 TEST(TextCodec, FoldsLatinLatin1AndCyrillicLetters) {
     struct Row {
