@@ -15,7 +15,7 @@ set(DAYLEDGER_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/dayledger)
 
 # Manual pages and the changelog are installed compressed, as Debian has them.
 set(DAYLEDGER_COMPRESSED_DOCS)
-foreach(source IN ITEMS man/dayledger.1 man/dayledger-store.1 debian/changelog)
+foreach(source IN ITEMS man/dayledger.1 man/dayledger-ctl.1 man/dayledger-store.1 debian/changelog)
     get_filename_component(name ${source} NAME)
     set(compressed ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}.gz)
     add_custom_command(OUTPUT ${compressed}
@@ -30,6 +30,10 @@ list(FILTER DAYLEDGER_COMPRESSED_DOCS INCLUDE REGEX "\\.1\\.gz$")
 install(FILES ${DAYLEDGER_COMPRESSED_DOCS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/data/debian/copyright
     DESTINATION ${DAYLEDGER_INSTALL_DOCDIR})
+# Hotkeys and status bars that use dayledger-ctl; the two scripts stay runnable.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/examples/ DESTINATION ${DAYLEDGER_INSTALL_DOCDIR}/examples
+    PATTERN "*.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                               WORLD_EXECUTE)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

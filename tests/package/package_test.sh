@@ -32,11 +32,14 @@ echo "package: $(basename "$DEB")"
 
 # The files list: what must be there, and everything under /usr but not /usr/local.
 dpkg-deb -c "$DEB" | awk '{ print $NF }' | sed 's|^\./|/|' >"$WORK/files"
-for path in /usr/bin/dayledger /usr/bin/dayledger-store \
+for path in /usr/bin/dayledger /usr/bin/dayledger-store /usr/bin/dayledger-ctl \
     "/usr/$PKGLIBDIR/libNimbrel.so" "/usr/$PKGLIBDIR/libDayledgerEng.so" \
     /usr/share/applications/dayledger.desktop \
     /usr/share/icons/hicolor/scalable/apps/dayledger.svg \
     /usr/share/man/man1/dayledger.1.gz /usr/share/man/man1/dayledger-store.1.gz \
+    /usr/share/man/man1/dayledger-ctl.1.gz \
+    /usr/share/dbus-1/interfaces/org.ambermoor.Dayledger1.xml \
+    /usr/share/doc/dayledger/examples/waybar-config.jsonc /usr/share/doc/dayledger/examples/pick-task.sh \
     /usr/share/doc/dayledger/copyright /usr/share/doc/dayledger/changelog.gz; do
     grep -qxF "$path" "$WORK/files" || fail "$path is not in the package"
 done
@@ -84,6 +87,23 @@ for lib in libNimbrel.so libDayledgerEng.so; do
 done
 # The store tool links nothing of ours and needs no search path.
 readelf -d "$ROOT/usr/bin/dayledger-store" | grep -q -e RUNPATH -e RPATH && fail "dayledger-store has a search path"
+
+# The examples' scripts are installed runnable.
+[ -x "$ROOT/usr/share/doc/dayledger/examples/pick-task.sh" ] || fail "pick-task.sh is not executable"
+
+# The program answers --help and --version from the unpacked root, without a
+# display, in English through its RUNPATH's English module.
+VERSION=$(env -u LD_LIBRARY_PATH -u DISPLAY LANG=C.UTF-8 DAYLEDGER_STORE="$WORK/none.sqlite3" \
+    "$ROOT/usr/bin/dayledger" --version 2>&1)
+[[ $VERSION == "dayledger "[0-9]* ]] || fail "dayledger --version: $VERSION"
+HELP=$(env -u LD_LIBRARY_PATH -u DISPLAY LANG=C.UTF-8 DAYLEDGER_STORE="$WORK/none.sqlite3" \
+    "$ROOT/usr/bin/dayledger" --help 2>&1)
+grep -q '^Usage: dayledger' <<<"$HELP" || fail "dayledger --help: $HELP"
+# So does the command-line client.
+HELP=$(env -u LD_LIBRARY_PATH LANG=C.UTF-8 DAYLEDGER_STORE="$WORK/none.sqlite3" \
+    "$ROOT/usr/bin/dayledger-ctl" --help 2>&1)
+grep -qi 'usage: dayledger-ctl' <<<"$HELP" || fail "dayledger-ctl --help: $HELP"
+[ ! -e "$WORK/none.sqlite3" ] || fail "asking for help created the store"
 
 # The store tool runs from the unpacked root.
 HELP=$(env -u LD_LIBRARY_PATH "$ROOT/usr/bin/dayledger-store" --help 2>&1)
