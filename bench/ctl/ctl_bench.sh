@@ -21,9 +21,7 @@ SUPPORT=$(realpath "$(dirname "$0")/../support")
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$BUILD" "$RUNS" "$SWITCHES" "$SUPPORT" <<'INNER'
 set -euo pipefail
 BUILD=$1 RUNS=$2 SWITCHES=$3
-source "$4/desktop.sh"
-eval "$(dbus-launch --sh-syntax)"
-trap 'kill $(jobs -p) "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+SESSION_BUS=1 source "$4/desktop.sh"
 CTL=$BUILD/bin/dayledger-ctl
 export DAYLEDGER_STORE=$WORK/store.sqlite3
 "$BUILD/bin/program_bench_store" "$DAYLEDGER_STORE"

@@ -13,7 +13,8 @@
 #   RUNS (7, at least 6), QUIET_SECONDS (120), SETTLE_SECONDS (3),
 #   PROGRAM (the program to measure; default <build dir>/bin/dayledger, so an
 #   older build's program can be measured against the same bare one),
-#   BUILD_FIRST (1; 0 measures what is built without building it first).
+#   BUILD_FIRST (1; 0 measures what is built without building it first),
+#   SESSION_BUS (0; 1 runs both on a private session bus, as on a desktop).
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
 RUNS=${RUNS:-7}

@@ -91,6 +91,15 @@ bool IsCall(const QDBusMessage& message, const char* member, const char* signatu
     return message.member() == QLatin1String(member) && message.signature() == QLatin1String(signature);
 }
 
+// Our methods and what each takes, as the description has them.
+struct Method {
+    const char* name;
+    const char* signature;
+};
+constexpr Method kMethods[] = {
+    {"Switch", "s"}, {"ListTasks", ""}, {"ShowMainWindow", ""}, {"OpenReport", ""}, {"Entries", "ss"},
+};
+
 } // namespace
 
 BusService::BusService(RemoteControl& remote, Actions actions, QObject* parent)
@@ -194,30 +203,53 @@ void BusService::AnswerProperties(const QDBusMessage& message, const QDBusConnec
 }
 
 void BusService::AnswerCall(const QDBusMessage& message, const QDBusConnection& connection) {
+    const Method* method = nullptr;
+    for (const Method& known : kMethods) {
+        if (message.member() == QLatin1String(known.name)) {
+            method = &known;
+        }
+    }
+    if (method == nullptr) {
+        connection.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                                 QStringLiteral("No method %1 here").arg(message.member())));
+        return;
+    }
+    if (message.signature() != QLatin1String(method->signature)) {
+        connection.send(message.createErrorReply(
+            QDBusError::InvalidSignature,
+            QStringLiteral("%1 takes (%2), not (%3)")
+                .arg(message.member(), QLatin1String(method->signature), message.signature())));
+        return;
+    }
     const QList<QVariant> arguments = message.arguments();
-    const auto answer = [message, connection](const RemoteAnswer& outcome) {
-        connection.send(outcome.Refused()
-                            ? message.createErrorReply(ErrorName(outcome.refusal), Text(outcome.text))
-                            : message.createReply());
+    const auto answer = [message, connection](const RemoteAnswer& outcome, const QVariant& value = {}) {
+        QDBusMessage reply = outcome.Refused()
+                                 ? message.createErrorReply(ErrorName(outcome.refusal), Text(outcome.text))
+                                 : message.createReply();
+        if (!outcome.Refused() && value.isValid()) {
+            reply << value;
+        }
+        connection.send(reply);
     };
-    if (IsCall(message, "Switch", "s")) {
+    const std::string name = method->name;
+    if (name == "Switch") {
         // A switch may ask the user: the question's own event loop must not
         // run inside the bus's delivery, so the switch runs after it and the
         // answer goes out when the switch is done.
         const std::string title = arguments.first().toString().toStdString();
         QMetaObject::invokeMethod(
             this, [this, title, answer] { answer(m_remote.Switch(title)); }, Qt::QueuedConnection);
-    } else if (IsCall(message, "ListTasks", "")) {
+    } else if (name == "ListTasks") {
         QList<BusTask> tasks;
         for (const RemoteTask& task : m_remote.Tasks()) {
             tasks.append(BusTask{Text(task.title), Text(task.kind), task.predefined, task.current});
         }
-        connection.send(message.createReply(QVariant::fromValue(tasks)));
-    } else if (IsCall(message, "ShowMainWindow", "")) {
+        answer({}, QVariant::fromValue(tasks));
+    } else if (name == "ShowMainWindow") {
         answer({});
         QMetaObject::invokeMethod(
             this, [this] { m_actions.showMainWindow(); }, Qt::QueuedConnection);
-    } else if (IsCall(message, "OpenReport", "")) {
+    } else if (name == "OpenReport") {
         const RemoteAnswer ready = m_remote.CheckReport();
         answer(ready);
         if (!ready.Refused()) {
@@ -225,24 +257,11 @@ void BusService::AnswerCall(const QDBusMessage& message, const QDBusConnection& 
             QMetaObject::invokeMethod(
                 this, [this] { m_actions.openReport(); }, Qt::QueuedConnection);
         }
-    } else if (IsCall(message, "Entries", "ss")) {
+    } else if (name == "Entries") {
         std::string json;
         const RemoteAnswer outcome = m_remote.Entries(arguments.at(0).toString().toStdString(),
                                                       arguments.at(1).toString().toStdString(), json);
-        connection.send(outcome.Refused()
-                            ? message.createErrorReply(ErrorName(outcome.refusal), Text(outcome.text))
-                            : message.createReply(Text(json)));
-    } else {
-        const bool known =
-            message.member() == QLatin1String("Switch") || message.member() == QLatin1String("ListTasks") ||
-            message.member() == QLatin1String("ShowMainWindow") ||
-            message.member() == QLatin1String("OpenReport") || message.member() == QLatin1String("Entries");
-        connection.send(
-            known ? message.createErrorReply(
-                        QDBusError::InvalidSignature,
-                        QStringLiteral("%1 does not take (%2)").arg(message.member(), message.signature()))
-                  : message.createErrorReply(QDBusError::UnknownMethod,
-                                             QStringLiteral("No method %1 here").arg(message.member())));
+        answer(outcome, Text(json));
     }
 }
 
