@@ -184,3 +184,51 @@ constexpr int kMsgAutostartFailed = 2148;
 // A damaged store was set aside and a sound copy of it is there: restore it?
 constexpr int kMsgStoreRestoreOffer = 2149;
 constexpr int kMsgStoreRestoreFailed = 2150;
+
+// The command-line client dayledger-ctl: its status line, the program's
+// refusals, usage errors and its usage text.
+constexpr int kMsgCtlTaskStatus = 2170;
+constexpr int kMsgCtlNoTask = 2171;
+constexpr int kMsgCtlToday = 2172;
+constexpr int kMsgCtlAway = 2173;
+constexpr int kMsgCtlNotRunning = 2174;
+constexpr int kMsgCtlNoSessionBus = 2175;
+constexpr int kMsgCtlKindWork = 2176;
+constexpr int kMsgCtlKindNonWork = 2177;
+constexpr int kMsgCtlKindOverhead = 2178;
+constexpr int kMsgCtlKindNone = 2179;
+constexpr int kMsgCtlUnknownTask = 2180;
+constexpr int kMsgCtlBusy = 2181;
+constexpr int kMsgCtlDeclined = 2182;
+constexpr int kMsgCtlDeclinedRequest = 2183;
+constexpr int kMsgCtlNotReady = 2184;
+constexpr int kMsgCtlInvalidTitle = 2185;
+constexpr int kMsgCtlInvalidRequest = 2186;
+constexpr int kMsgCtlProgramError = 2187;
+constexpr int kMsgCtlBusFailure = 2188;
+constexpr int kMsgCtlNoAnswer = 2189;
+constexpr int kMsgCtlUnknownOption = 2190;
+constexpr int kMsgCtlUnknownCommand = 2191;
+constexpr int kMsgCtlMissingValue = 2192;
+constexpr int kMsgCtlUnexpectedArgument = 2193;
+constexpr int kMsgCtlOptionConflict = 2194;
+constexpr int kMsgCtlRepeatedOption = 2195;
+constexpr int kMsgCtlUnknownField = 2196;
+constexpr int kMsgCtlUnclosedField = 2197;
+constexpr int kMsgCtlLoneBrace = 2198;
+constexpr int kMsgCtlOneTitle = 2199;
+constexpr int kMsgCtlTitleEmpty = 2200;
+constexpr int kMsgCtlTitleNotUtf8 = 2201;
+constexpr int kMsgCtlTitleControl = 2202;
+constexpr int kMsgCtlTitleTooLong = 2203;
+constexpr int kMsgCtlTitleDash = 2204;
+constexpr int kMsgCtlBadDate = 2205;
+constexpr int kMsgCtlPeriodReversed = 2206;
+constexpr int kMsgCtlPeriodTooLong = 2207;
+constexpr int kMsgCtlExportNeedsDates = 2208;
+constexpr int kMsgCtlTryHelp = 2209;
+constexpr int kMsgCtlStoreUnreadable = 2210;
+constexpr int kMsgCtlUsage = 2211;
+// The section's ends, for the tables' own checks.
+constexpr int kMsgCtlFirst = kMsgCtlTaskStatus;
+constexpr int kMsgCtlLast = kMsgCtlUsage;
