@@ -14,7 +14,9 @@
 #include <csignal>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +112,37 @@ TEST_F(CtlBusTest, StatusOfTheRunningProgramInEachOutput) {
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("unknown field {spent}"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("--help"), std::string::npos) << unknown.err;
+}
+
+TEST_F(CtlBusTest, StatusJsonLooksIntoNeitherTheStoreNorTheEnglishModule) {
+    if (::access("/usr/bin/strace", X_OK) != 0) {
+        GTEST_SKIP() << "strace is needed to see which files are opened";
+    }
+    auto fake = StartFake();
+    SetCoding(*fake);
+    // What each run looks up on the file system.
+    const auto trace = [&](const std::vector<std::string>& args) {
+        const std::string log = m_dir.File("trace.log");
+        std::vector<std::string> argv = {
+            "/usr/bin/strace", "-f", "-qq", "-e", "trace=open,openat,stat,newfstatat,access", "-o", log};
+        const std::vector<std::string> command = Command(args);
+        argv.insert(argv.end(), command.begin(), command.end());
+        const ProcessResult run = RunProgram(argv, Environment());
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::make_pair(run, text);
+    };
+    const auto [line, lineTrace] = trace({"status"});
+    if (line.exitCode != 0 || lineTrace.empty()) {
+        GTEST_SKIP() << "strace cannot trace here: " << line.err;
+    }
+    // The status line needs the language: the run looks at both.
+    EXPECT_NE(lineTrace.find(m_dir.File("store.sqlite3")), std::string::npos);
+    EXPECT_NE(lineTrace.find("libDayledgerEng.so"), std::string::npos);
+    const auto [json, jsonTrace] = trace({"status", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(jsonTrace.find(m_dir.File("store.sqlite3")), std::string::npos) << jsonTrace;
+    EXPECT_EQ(jsonTrace.find("libDayledgerEng.so"), std::string::npos) << jsonTrace;
 }
 
 TEST_F(CtlBusTest, NoProgramIsExitThreeForEveryCommand) {
