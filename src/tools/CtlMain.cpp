@@ -297,9 +297,9 @@ private:
     int Wait() {
         const std::optional<TimeValue> redraw = GetNextRedraw(m_showsTime, m_status, Now());
         if (redraw != m_armed) {
-            itimerspec spec{};
-            spec.it_value.tv_sec = redraw ? static_cast<time_t>(*redraw) : 0;
-            timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+            itimerspec timer{};
+            timer.it_value.tv_sec = redraw ? static_cast<time_t>(*redraw) : 0;
+            timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &timer, nullptr);
             m_armed = redraw;
         }
         for (;;) {

@@ -363,6 +363,20 @@ TEST_F(CtlBusTest, FollowPrintsWhatChangesAndWhenTheProgramComesAndGoes) {
     EXPECT_EQ(follow.Wait(), 0);
 }
 
+TEST_F(CtlBusTest, FollowAsksAgainWhenTheNameComesBeforeTheObject) {
+    auto fake = StartFake();
+    fake->Send("set Task Coding");
+    fake->Send("hide");
+    fake->Send("release");
+    ChildProcess follow(Command({"follow", "--format", "{task}|{kind}"}), Environment());
+    EXPECT_EQ(follow.ReadLine(), "|none");
+    // The name is taken while nothing answers at the object, which comes a moment later without a signal.
+    fake->Send("own");
+    EXPECT_TRUE(follow.StaysQuiet(100));
+    fake->Send("expose");
+    EXPECT_EQ(follow.ReadLine(2000), "Coding|none");
+}
+
 TEST_F(CtlBusTest, FollowJsonAndWaybarLines) {
     auto fake = StartFake();
     SetCoding(*fake);

@@ -58,7 +58,7 @@ protected:
             }
             SaveViewedDayLog(entries, false);
         };
-        day({Entry("Coding \"core\", part 2", kTaskWork, At(2010, 3, 27, 9, 0), "line 1\r\nline 2"),
+        day({Entry("Coding \"core\", step 2", kTaskWork, At(2010, 3, 27, 9, 0), "line 1\r\nline 2"),
              Entry("Client visit", kTaskOutOfWorkplace, At(2010, 3, 27, 10, 30)),
              Entry("Mail", kTaskOverhead, At(2010, 3, 27, 12, 0))},
             At(2010, 3, 27, 17, 30));
@@ -104,7 +104,7 @@ TEST_F(CtlExportTest, TheStoresPeriodAsThePeriodExportWritesIt) {
     const JsonValue period = ReadJson(json.out);
     const std::vector<JsonValue>& entries = period["entries"].items;
     ASSERT_EQ(entries.size(), 6u);
-    EXPECT_EQ(entries[0]["title"].text, "Coding \"core\", part 2");
+    EXPECT_EQ(entries[0]["title"].text, "Coding \"core\", step 2");
     EXPECT_EQ(entries[0]["comments"].text, "line 1\r\nline 2");
     EXPECT_TRUE(entries[1]["out_of_workplace"].boolean);
     EXPECT_EQ(entries[2]["end"].text, "2010-03-27T17:30:00+01:00");

@@ -8,6 +8,7 @@
 //   set NAME VALUE     sets a property (typed by its name) and emits PropertiesChanged
 //   fail METHOD ERROR TEXT...  METHOD answers the error ERROR from now on ("fail METHOD -": no more)
 //   release / own      gives up the name / takes it again
+//   hide / expose      takes the object off the bus / puts it back, without a signal
 //   quit
 // Switch to a title of its list makes it current (Task, Kind and Started change
 // and are signalled); to any other title it answers UnknownTask.
@@ -56,6 +57,7 @@ constexpr FakeTask kTasks[] = {
 
 struct Fake {
     sd_bus* bus = nullptr;
+    sd_bus_slot* object = nullptr;
     FILE* log = nullptr;
     std::map<std::string, Value> properties{
         {"Task", std::string()},       {"Kind", std::string()},
@@ -271,6 +273,10 @@ bool Command(Fake& fake, const std::string& line) {
         sd_bus_release_name(fake.bus, kService);
     } else if (verb == "own") {
         Own(fake);
+    } else if (verb == "hide") {
+        fake.object = sd_bus_slot_unref(fake.object);
+    } else if (verb == "expose" && fake.object == nullptr) {
+        sd_bus_add_object_vtable(fake.bus, &fake.object, kPath, kInterface, kVtable, &fake);
     }
     sd_bus_flush(fake.bus);
     std::cout << "ok" << std::endl;
@@ -288,7 +294,7 @@ int main(int argc, char** argv) {
     fake.log = std::fopen(argv[1], "a");
     sd_bus_slot* filter = nullptr;
     if (fake.log == nullptr || sd_bus_open_user(&fake.bus) < 0 ||
-        sd_bus_add_object_vtable(fake.bus, nullptr, kPath, kInterface, kVtable, &fake) < 0 ||
+        sd_bus_add_object_vtable(fake.bus, &fake.object, kPath, kInterface, kVtable, &fake) < 0 ||
         sd_bus_add_filter(fake.bus, &filter, OnAnyMessage, &fake) < 0 || !Own(fake)) {
         std::cerr << "dayledger-fake-service: cannot serve on the session bus\n";
         return 1;
