@@ -42,32 +42,19 @@ void OnTerminationSignal(int signal) {
     errno = saved;
 }
 
-std::string LanguageOf(const char* value) {
-    std::string text(value);
-    const size_t end = text.find_first_of("_.@");
-    return end == std::string::npos ? text : text.substr(0, end);
-}
-
 } // namespace
 
+// The choice itself lives in the store layer: the command-line client makes it too.
 bool Application::IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang) {
-    for (const char* value : {lcAll, lcMessages, lang}) {
-        if (value != nullptr && *value != '\0') {
-            return LanguageOf(value) == "ru";
-        }
-    }
-    return false;
+    return ::IsRussianLocale(lcAll, lcMessages, lang);
 }
 
 bool Application::IsRussianLocale() {
-    return IsRussianLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return ::IsRussianLocale();
 }
 
 bool Application::ChooseRussianInterface(bool englishModule, bool localeRussian) {
-    if (!englishModule) {
-        return true;
-    }
-    return LoadRussianInterface(localeRussian);
+    return ::ChooseRussianInterface(englishModule, localeRussian);
 }
 
 bool Application::InstallSignalPipe() {

@@ -180,6 +180,74 @@ const DlMessage kMessages[] = {
            "The options may also begin with \"/\" (/popup), in any letter case.\n"
            "Started again, Dayledger shows the main window of the copy that runs.\n"
            "dayledger-ctl controls the running program from scripts and hotkeys.\n"},
+    // dayledger-ctl, the command-line client.
+    {2170, "%s (%s) %s"},
+    {2171, "No task is chosen"},
+    {2172, "today: work %s, non-work %s, overhead %s"},
+    {2173, "away"},
+    {2174, "Dayledger is not running"},
+    {2175, "Dayledger is not running: there is no session bus (%s)"},
+    {2176, "work"},
+    {2177, "non-work"},
+    {2178, "overhead"},
+    {2179, "no task"},
+    {2180, "Dayledger has no task titled \"%s\"."},
+    {2181, "Dayledger is waiting for an answer in one of its windows. Answer it, then try again."},
+    {2182, "Switching to \"%s\" was declined in Dayledger."},
+    {2183, "The request was declined in Dayledger."},
+    {2184, "Dayledger is starting or ending. Try again in a moment."},
+    {2185, "Dayledger did not accept the title \"%s\"."},
+    {2186, "Dayledger did not accept the request."},
+    {2187, "Dayledger answered with an error: %s"},
+    {2188, "The session bus failed: %s"},
+    {2189, "Dayledger did not answer in time."},
+    {2190, "unknown option %s"},
+    {2191, "unknown command %s"},
+    {2192, "%s needs a value"},
+    {2193, "unexpected argument %s"},
+    {2194, "%s and %s cannot be used together"},
+    {2195, "%s is given twice"},
+    {2196, "unknown field {%s} in the format"},
+    {2197, "a { in the format is not closed (write {{ for the brace itself)"},
+    {2198, "a } in the format has no { before it (write }} for the brace itself)"},
+    {2199, "switch takes exactly one title (put a title with spaces in quotes)"},
+    {2200, "the title is empty"},
+    {2201, "the title is not valid UTF-8: \"%s\""},
+    {2202, "the title contains a control character: \"%s\""},
+    {2203, "the title is %s bytes long; at most %s are accepted"},
+    {2204, "a title beginning with '-' needs -- before it: dayledger-ctl switch -- %s"},
+    {2205, "not a date: %s (YYYY-MM-DD, today or yesterday)"},
+    {2206, "the period ends before it begins: %s to %s"},
+    {2207, "the period is longer than %s days"},
+    {2208, "export needs --from DATE and --to DATE"},
+    {2209, "Try 'dayledger-ctl --help'."},
+    {2210, "The Dayledger store cannot be read: %s\nReason: %s."},
+    {2211, "usage: dayledger-ctl [status] [--json | --format FORMAT]\n"
+           "       dayledger-ctl switch [--] TITLE\n"
+           "       dayledger-ctl tasks [--json]\n"
+           "       dayledger-ctl show\n"
+           "       dayledger-ctl report\n"
+           "       dayledger-ctl follow [--format FORMAT | --waybar [--format FORMAT] | --json]\n"
+           "       dayledger-ctl export --from DATE --to DATE [--json | --csv]\n"
+           "       dayledger-ctl --help | --version\n"
+           "\n"
+           "The commands talk to the running Dayledger on the session bus; export reads\n"
+           "the store itself, read-only, whether or not the program runs.\n"
+           "\n"
+           "  status   the current task, its time and today's totals\n"
+           "  switch   makes the task TITLE current (a title beginning with '-' needs --)\n"
+           "  tasks    the task list, one title a line\n"
+           "  show     shows the main window\n"
+           "  report   opens the weekly report\n"
+           "  follow   the status now and on every change, and each minute while it shows time\n"
+           "  export   the entries of the days DATE to DATE (YYYY-MM-DD, today, yesterday)\n"
+           "\n"
+           "FORMAT fields: {task} {kind} {kindtext} {start} {elapsed} {today} {nonwork}\n"
+           "{overhead} {away}; {{ and }} stand for the braces. --waybar prints waybar's JSON,\n"
+           "its text by FORMAT ({task} {elapsed} by default).\n"
+           "\n"
+           "Exit codes: 0 done; 1 Dayledger refused the request; 2 usage error;\n"
+           "3 Dayledger is not running (or there is no session bus); 4 any other failure.\n"},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

@@ -5,12 +5,20 @@
 #include "store/StoreBackup.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #ifndef DAYLEDGER_RUSSIAN_REPORT_FOLDER
 #define DAYLEDGER_RUSSIAN_REPORT_FOLDER ""
 #endif
 
 namespace {
+
+std::string LanguageOf(const char* value) {
+    std::string text(value);
+    const size_t end = text.find_first_of("_.@");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
 
 void LoadRect(const char* key, StoredRect& rect) {
     rect.left = ReadStoreNumber(key, "WndL", rect.left);
@@ -162,4 +170,24 @@ bool LoadRussianInterface(bool russianDefault) {
 void SaveRussianInterface(bool russian) {
     WriteStoreNumber("Options", "Russian", russian ? 1 : 0, true);
     WriteStoreNumber("Options", "English", russian ? 0 : 1, true);
+}
+
+bool IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value != nullptr && *value != '\0') {
+            return LanguageOf(value) == "ru";
+        }
+    }
+    return false;
+}
+
+bool IsRussianLocale() {
+    return IsRussianLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool ChooseRussianInterface(bool englishModule, bool localeRussian) {
+    if (!englishModule) {
+        return true;
+    }
+    return LoadRussianInterface(localeRussian);
 }

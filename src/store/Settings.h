@@ -77,3 +77,12 @@ void SaveOptions(const Settings& settings);
 // `russianDefault` from the user's locale; written and flushed at every end.
 bool LoadRussianInterface(bool russianDefault);
 void SaveRussianInterface(bool russian);
+
+// The user's locale is Russian: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty names the language "ru".
+bool IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang);
+bool IsRussianLocale();
+// The language of a run, the program's and the command-line client's alike:
+// Russian without the English module, else the stored choice with the locale
+// as its default.
+bool ChooseRussianInterface(bool englishModule, bool localeRussian);

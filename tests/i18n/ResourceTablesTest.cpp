@@ -3,6 +3,7 @@
 #include "i18n/ControlIds.h"
 #include "i18n/ResourceLoader.h"
 #include "i18n/Resources.h"
+#include "model/MessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,11 @@ TEST(ResourceTables, EveryMessageNumberExistsOnceInBothLanguages) {
         for (int id = 2001; id <= 2158; ++id) {
             EXPECT_EQ(seen.count(id), id == 2025 ? 0u : 1u) << language.name << " " << id;
         }
-        EXPECT_EQ(seen.size(), 157u) << language.name;
+        // The command-line client's section.
+        for (int id = kMsgCtlFirst; id <= kMsgCtlLast; ++id) {
+            EXPECT_EQ(seen.count(id), 1u) << language.name << " " << id;
+        }
+        EXPECT_EQ(seen.size(), 157u + (kMsgCtlLast - kMsgCtlFirst + 1)) << language.name;
     }
 }
 

@@ -50,7 +50,7 @@ private:
 class PeriodExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_source.Add({Entry("Coding \"core\", part 2", kTaskWork, At(2010, 3, 27, 9, 0), "line 1\r\nline 2"),
+        m_source.Add({Entry("Coding \"core\", step 2", kTaskWork, At(2010, 3, 27, 9, 0), "line 1\r\nline 2"),
                       Entry("Client visit", kTaskOutOfWorkplace, At(2010, 3, 27, 10, 30), "by car"),
                       Entry("Mail", kTaskOverhead, At(2010, 3, 27, 12, 0)),
                       Entry("Dinner", kTaskNonWork, At(2010, 3, 27, 12, 15)),
@@ -89,7 +89,7 @@ TEST_F(PeriodExportTest, JsonListsEveryEntryWithLocalTimesAndOffsets) {
 
     const ExpectedEntry expected[] = {
         {"2010-03-27", "2010-03-27T09:00:00+01:00", "2010-03-27T10:30:00+01:00", 5400,
-         "Coding \"core\", part 2", "work", false, "line 1\r\nline 2"},
+         "Coding \"core\", step 2", "work", false, "line 1\r\nline 2"},
         {"2010-03-27", "2010-03-27T10:30:00+01:00", "2010-03-27T12:00:00+01:00", 5400, "Client visit", "work",
          true, "by car"},
         {"2010-03-27", "2010-03-27T12:00:00+01:00", "2010-03-27T12:15:00+01:00", 900, "Mail", "overhead",
