@@ -22,7 +22,7 @@ start_tray_host || fail "the tray host did not come up"
 # Before the program: not running, at once, and the JSON still has every key.
 "$CTL" status >"$WORK/out" 2>"$WORK/err"
 [ $? -eq 3 ] || fail "status without the program: not 3 ($(cat "$WORK/err"))"
-grep -q "not running" "$WORK/err" || fail "status without the program says: $(cat "$WORK/err")"
+grep -q "not running" "$WORK/out" || fail "status without the program says: $(cat "$WORK/out" "$WORK/err")"
 
 "$PROGRAM" >"$APP_LOG" 2>&1 &
 APP_PID=$!
@@ -36,7 +36,8 @@ wait_for 30 answers || fail "status does not answer: $("$CTL" status 2>&1)"
 FOLLOW_PID=$!
 STARTED_PIDS+=("$FOLLOW_PID")
 lines() { wc -l <"$WORK/follow.out"; }
-wait_for 10 test "$(lines)" -ge 1 || fail "follow printed nothing at start"
+printed() { [ "$(lines)" -ge 1 ]; }
+wait_for 10 printed || fail "follow printed nothing at start"
 
 # A pick in the tray menu reaches the follower.
 open_tray_menu || fail "the tray menu did not open"
@@ -44,12 +45,14 @@ choose_menu_item "* Dinner" || fail "no item '* Dinner' in the tray menu"
 wait_for 15 tray_menu_closed || fail "the tray menu did not close"
 heard() { [ "$(tail -n 1 "$WORK/follow.out")" = "$1" ]; }
 wait_for 10 heard Dinner || fail "follow did not print the tray's pick: $(cat "$WORK/follow.out")"
-TRAY_ENTRY=$("$PROBE" today | tail -n 1)
+# Today's last entry before the end of work, as "HH:MM title".
+last_entry() { "$PROBE" today | grep -v ' Ending of work$' | tail -n 1; }
+TRAY_ENTRY=$(last_entry)
 [[ $TRAY_ENTRY == [0-2][0-9]:[0-5][0-9]" Dinner" ]] || fail "the tray pick wrote '$TRAY_ENTRY'"
 
 # A switch from the command line: the same kind of entry, at once in the store.
 "$CTL" switch -- Discussion || fail "switch to Discussion failed"
-CTL_ENTRY=$("$PROBE" today | tail -n 1)
+CTL_ENTRY=$(last_entry)
 [ "${CTL_ENTRY#* }" = Discussion ] || fail "the switch wrote '$CTL_ENTRY'"
 [ "${CTL_ENTRY%% *}" \> "${TRAY_ENTRY%% *}" ] || [ "${CTL_ENTRY%% *}" = "${TRAY_ENTRY%% *}" ] ||
     fail "the switch's entry '$CTL_ENTRY' starts before the tray's '$TRAY_ENTRY'"
@@ -64,7 +67,7 @@ assert sorted(s) == ["away", "elapsed", "kind", "running", "start", "task", "tod
 PY
 # The tray's check mark moved with it.
 open_tray_menu || fail "the tray menu did not open to look at the check mark"
-CHECKED=$(/usr/bin/python3 "$E2E_DIR/checked_items.py") || fail "no tray menu items to read"
+CHECKED=$(/usr/bin/python3 "$E2E_DIR/menu_item.py" --checked) || fail "no tray menu items to read"
 xdotool key Escape
 wait_for 15 tray_menu_closed || fail "the tray menu did not close on Escape"
 [ "$CHECKED" = "* Discussion" ] || fail "the tray menu checks '$CHECKED'"
@@ -97,7 +100,7 @@ wait_for 15 named_window "Program Options" || fail "the options dialog did not o
 expect_refusal 1 switch -- Dinner
 grep -qi 'waiting for an answer' "$WORK/err" || fail "the busy refusal says: $(cat "$WORK/err")"
 expect_refusal 1 report
-xdotool search --onlyvisible --name '^Program Options$' windowactivate --sync key Escape
+xdotool key Escape
 wait_for 15 no_named_window "Program Options" || fail "the options dialog did not close on Escape"
 [ "$("$PROBE" today)" = "$BEFORE" ] || fail "a refused request changed today's log: $("$PROBE" today)"
 [ "$("$PROBE" current-task)" = Discussion ] || fail "a refused request changed the current task"

@@ -5,6 +5,8 @@
 # presses Return. Exits 1 when the menu has no such item (or tells nothing).
 #
 #   menu_item.py <item text>
+#   menu_item.py --checked    chooses nothing: walks the menu once round and
+#                             prints the items that carry a check mark
 #   menu_item.py --listen     only listens, until ended, so that a program
 #                             started afterwards knows from its start that
 #                             someone wants these events
@@ -38,7 +40,7 @@ def listen():
 
 def main():
     if len(sys.argv) != 2:
-        print("usage: menu_item.py <item text> | --listen", file=sys.stderr)
+        print("usage: menu_item.py <item text> | --checked | --listen", file=sys.stderr)
         return 2
     wanted = sys.argv[1]
     highlighted = []
@@ -72,6 +74,7 @@ def main():
             return False
 
     seen = []
+    checked = []
     misses = 0
     for _ in range(MAX_STEPS):
         item = next_highlight()
@@ -83,8 +86,14 @@ def main():
                 return 1
             continue
         name = item.get_name()
+        if wanted == "--checked":
+            try:
+                if name not in seen and item.get_state_set().contains(Atspi.StateType.CHECKED):
+                    checked.append(name)
+            except GLib.Error:
+                pass
         # Asked again right before choosing: a late event must not choose.
-        if name == wanted and still_highlighted(item):
+        elif name == wanted and still_highlighted(item):
             subprocess.run(["xdotool", "key", "Return"], check=True)
             print(f"chose '{name}' after {seen}")
             return 0
@@ -93,6 +102,10 @@ def main():
                 break
             continue
         seen.append(name)
+    if wanted == "--checked" and seen:
+        for name in checked:
+            print(name)
+        return 0
     print(f"no item '{wanted}' in the menu: {seen}", file=sys.stderr)
     return 1
 
