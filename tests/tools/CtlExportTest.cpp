@@ -142,7 +142,8 @@ TEST_F(CtlExportTest, TheLanguageIsTheOneTheProgramRunsIn) {
         }
         const ProcessResult run = Export(kPeriod, c.lang);
         ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
-        const std::vector<JsonValue>& entries = ReadJson(run.out)["entries"].items;
+        const JsonValue period = ReadJson(run.out);
+        const std::vector<JsonValue>& entries = period["entries"].items;
         EXPECT_EQ(entries.size(), c.closingListed ? 8u : 6u) << c.name;
         bool listed = false;
         for (const JsonValue& entry : entries) {

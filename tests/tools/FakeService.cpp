@@ -324,6 +324,7 @@ int main(int argc, char** argv) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
                 if (!Command(fake, line)) {
+                    sd_bus_slot_unref(fake.object);
                     sd_bus_slot_unref(filter);
                     sd_bus_flush_close_unref(fake.bus);
                     return 0;
