@@ -9,6 +9,7 @@
 #include "model/MessageIds.h"
 #include "model/ProgramVersion.h"
 #include "presenter/AutostartFiles.h"
+#include "presenter/ProgramLanguage.h"
 #include "store/Settings.h"
 #include "store/Store.h"
 #include "store/StoreConnection.h"
@@ -76,10 +77,11 @@ int Application::PrintInfo(CommandLineOptions::InfoRequest request) {
         std::printf("dayledger %s\n", GetFileVersionText().c_str());
         return 0;
     }
-    // In the language the program would run in; the store is only looked at.
+    // In the language the program would run in; the store is only looked at,
+    // without the whole check of a store tool.
+    SetStoreOpenCheck(StoreOpenCheck::kAfterUncleanEnd);
     SetStoreReadOnly(true);
-    const bool englishModule = LoadEnglishModule();
-    SelectEnglish(!ChooseRussianInterface(englishModule, IsRussianLocale()));
+    SelectProgramLanguage();
     CloseStore();
     SetStoreReadOnly(false);
     std::fputs(GetMessageText(kMsgProgramUsage).c_str(), stdout);
@@ -125,9 +127,8 @@ int Application::Run(int& argc, char** argv) {
     }
 
     // The language of the run, before any window exists.
-    const bool englishModule = LoadEnglishModule();
-    const bool russian = ChooseRussianInterface(englishModule, IsRussianLocale());
-    SelectEnglish(!russian);
+    const bool russian = SelectProgramLanguage();
+    const bool englishModule = IsEnglishModuleLoaded();
     SetMessageSource(&ActiveMessageSource());
     UseQtTranslation(russian);
 

@@ -1,5 +1,7 @@
 #include "model/TextCodec.h"
 
+#include <cstdio>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -102,30 +104,30 @@ size_t CountUtf8Characters(const std::string& text) {
 }
 
 std::string QuotedText(const std::string& text, size_t maxCharacters) {
-    static const char kHex[] = "0123456789abcdef";
     std::string out;
     size_t shown = 0;
     for (size_t pos = 0; pos < text.size(); ++shown) {
         if (shown == maxCharacters) {
-            out += "\u2026";
+            out += "\xE2\x80\xA6";
             break;
         }
         const size_t start = pos;
         char32_t cp = 0;
+        char escape[8];
         if (!DecodeUtf8(text, pos, cp)) {
-            cp = static_cast<unsigned char>(text[pos++]);
-        } else if (cp >= 0x20 && cp != 0x7f) {
-            out.append(text, start, pos - start);
-            continue;
-        }
-        if (cp == '\n') {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[pos++]));
+            out += escape;
+        } else if (cp == '\n') {
             out += "\\n";
+        } else if (cp == '\r') {
+            out += "\\r";
         } else if (cp == '\t') {
             out += "\\t";
+        } else if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f)) {
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(cp));
+            out += escape;
         } else {
-            out += "\\x";
-            out.push_back(kHex[(cp >> 4) & 0xf]);
-            out.push_back(kHex[cp & 0xf]);
+            out.append(text, start, pos - start);
         }
     }
     return out;

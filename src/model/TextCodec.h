@@ -17,10 +17,13 @@ bool IsValidUtf8(const std::string& text);
 // starts no well-formed sequence counts as one character.
 size_t CountUtf8Characters(const std::string& text);
 
-// `text` as a message quotes text from outside: at most `maxCharacters`
-// characters, then "…"; line breaks, tabs and other control characters as
-// \n, \t and \xNN, and so are bytes that are not UTF-8.
-std::string QuotedText(const std::string& text, size_t maxCharacters);
+// `text` from outside as a message or one line of output shows it: at most
+// `maxCharacters` characters, then "…"; line ends and tabs as \n, \r, \t,
+// the other control characters (C0, DEL, C1) as \uXXXX, and bytes that are
+// not UTF-8 as \xXX, so that no text can break a line or steer a terminal.
+std::string QuotedText(const std::string& text, size_t maxCharacters = std::string::npos);
+// How much of a title a message quotes.
+constexpr size_t kQuotedTitleCharacters = 80;
 
 // The letter-case fold of titles and store names: Latin a-z, the Latin-1
 // letters à-þ (not ÷) and the Cyrillic а-я and ѐ-џ (ё among them) become their

@@ -10,9 +10,6 @@
 
 namespace {
 
-// A title as messages quote it: whole up to a line's worth, control characters visible.
-constexpr size_t kQuotedTitleCharacters = 80;
-
 // The catalogue task a caller means by `title`: the task of that exact title,
 // else the first whose title differs only in letter case; -1 for none.
 int FindTitled(const TaskList& catalogue, const std::string& title) {
@@ -118,7 +115,7 @@ RemoteAnswer RemoteControl::CheckReady() const {
 
 RemoteAnswer RemoteControl::Switch(const std::string& title) {
     if (title.empty()) {
-        return Refuse(RemoteRefusal::InvalidArgument, LoadMessage(kMsgRemoteEmptyTitle));
+        return Refuse(RemoteRefusal::InvalidArgument, LoadMessage(kMsgTitleEmpty));
     }
     if (RemoteAnswer ready = CheckReady(); ready.Refused()) {
         return ready;
@@ -158,11 +155,18 @@ RemoteAnswer RemoteControl::Entries(const std::string& first, const std::string&
     const std::optional<TimeValue> from = ParseDateArgument(first);
     const std::optional<TimeValue> to = ParseDateArgument(last);
     if (!from || !to) {
-        return Refuse(RemoteRefusal::InvalidArgument, TitleMessage(kMsgRemoteBadDay, from ? last : first));
+        return Refuse(RemoteRefusal::InvalidArgument, TitleMessage(kMsgBadDate, from ? last : first));
     }
-    if (CheckPeriod(*from, *to) != PeriodCheck::Ok) {
+    switch (CheckPeriod(*from, *to)) {
+    case PeriodCheck::Ok:
+        break;
+    case PeriodCheck::Reversed:
         return Refuse(RemoteRefusal::InvalidArgument,
-                      FormatText(LoadMessage(kMsgRemoteBadPeriod).c_str(), kMaxPeriodDays));
+                      FormatText(LoadMessage(kMsgPeriodReversed).c_str(), GetIsoDateText(*from).c_str(),
+                                 GetIsoDateText(*to).c_str()));
+    case PeriodCheck::TooLong:
+        return Refuse(RemoteRefusal::InvalidArgument, FormatText(LoadMessage(kMsgPeriodTooLong).c_str(),
+                                                                 std::to_string(kMaxPeriodDays).c_str()));
     }
     json = GetPeriodJson(*from, *to, RunDayLogSource(m_context.run.todayLog));
     return {};

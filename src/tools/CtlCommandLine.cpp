@@ -50,7 +50,7 @@ CtlParse Refuse(CtlParse& parse, int messageId, std::vector<std::string> args = 
 
 std::optional<CtlUsageError> CheckSwitchTitle(const std::string& title) {
     if (title.empty()) {
-        return CtlUsageError{kMsgCtlTitleEmpty, {}, 0, {}};
+        return CtlUsageError{kMsgTitleEmpty, {}, 0, {}};
     }
     // Before anything else: a huge title is not shown back, not even cut.
     if (title.size() > kMaxTitleBytes) {
@@ -58,12 +58,12 @@ std::optional<CtlUsageError> CheckSwitchTitle(const std::string& title) {
             kMsgCtlTitleTooLong, {std::to_string(title.size()), std::to_string(kMaxTitleBytes)}, 0, {}};
     }
     if (!IsValidUtf8(title)) {
-        return CtlUsageError{kMsgCtlTitleNotUtf8, {QuoteTitle(title)}, 0, {}};
+        return CtlUsageError{kMsgCtlTitleNotUtf8, {QuotedText(title, kQuotedTitleCharacters)}, 0, {}};
     }
     // In valid UTF-8 every byte below 0x80 is a character of its own.
     for (const char c : title) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            return CtlUsageError{kMsgCtlTitleControl, {QuoteTitle(title)}, 0, {}};
+            return CtlUsageError{kMsgCtlTitleControl, {QuotedText(title, kQuotedTitleCharacters)}, 0, {}};
         }
     }
     return std::nullopt;
@@ -98,7 +98,7 @@ CtlParse ParseCtlArguments(const std::vector<std::string>& args) {
             }
         }
         if (!known) {
-            return Refuse(parse, kMsgCtlUnknownCommand, {QuoteTitle(args[0])});
+            return Refuse(parse, kMsgCtlUnknownCommand, {QuotedText(args[0], kQuotedTitleCharacters)});
         }
         next = 1;
     }
@@ -127,11 +127,11 @@ CtlParse ParseCtlArguments(const std::vector<std::string>& args) {
             inline_ = true;
         }
         if (!Takes(request.command, name) || (inline_ && !TakesValue(name))) {
-            Refuse(parse, kMsgCtlUnknownOption, {QuoteTitle(arg)});
+            Refuse(parse, kMsgCtlUnknownOption, {QuotedText(arg, kQuotedTitleCharacters)});
             // What was probably meant: a title that begins with a dash.
             if (request.command == CtlCommand::Switch) {
                 parse.error->hintId = kMsgCtlTitleDash;
-                parse.error->hintArgs = {QuoteTitle(arg)};
+                parse.error->hintArgs = {QuotedText(arg, kQuotedTitleCharacters)};
             }
             return parse;
         }
@@ -162,7 +162,7 @@ CtlParse ParseCtlArguments(const std::vector<std::string>& args) {
         return parse;
     }
     if (!operands.empty()) {
-        return Refuse(parse, kMsgCtlUnexpectedArgument, {QuoteTitle(operands[0])});
+        return Refuse(parse, kMsgCtlUnexpectedArgument, {QuotedText(operands[0], kQuotedTitleCharacters)});
     }
 
     const bool json = flags.count("--json") != 0;
@@ -182,7 +182,7 @@ CtlParse ParseCtlArguments(const std::vector<std::string>& args) {
         FormatError error;
         request.format = StatusFormat::Parse(format ? values["--format"] : kDefaultWaybarFormat, error);
         if (!request.format) {
-            return Refuse(parse, error.messageId, {QuoteTitle(error.detail)});
+            return Refuse(parse, error.messageId, {QuotedText(error.detail, kQuotedTitleCharacters)});
         }
     }
     request.output = waybar   ? CtlOutput::Waybar
@@ -199,17 +199,17 @@ CtlParse ParseCtlArguments(const std::vector<std::string>& args) {
         request.output = csv ? CtlOutput::Csv : CtlOutput::Json;
         const std::optional<TimeValue> first = ParseDateArgument(values["--from"]);
         if (!first) {
-            return Refuse(parse, kMsgCtlBadDate, {QuoteTitle(values["--from"])});
+            return Refuse(parse, kMsgBadDate, {QuotedText(values["--from"], kQuotedTitleCharacters)});
         }
         const std::optional<TimeValue> last = ParseDateArgument(values["--to"]);
         if (!last) {
-            return Refuse(parse, kMsgCtlBadDate, {QuoteTitle(values["--to"])});
+            return Refuse(parse, kMsgBadDate, {QuotedText(values["--to"], kQuotedTitleCharacters)});
         }
         switch (CheckPeriod(*first, *last)) {
         case PeriodCheck::Reversed:
-            return Refuse(parse, kMsgCtlPeriodReversed, {GetIsoDateText(*first), GetIsoDateText(*last)});
+            return Refuse(parse, kMsgPeriodReversed, {GetIsoDateText(*first), GetIsoDateText(*last)});
         case PeriodCheck::TooLong:
-            return Refuse(parse, kMsgCtlPeriodTooLong, {std::to_string(kMaxPeriodDays)});
+            return Refuse(parse, kMsgPeriodTooLong, {std::to_string(kMaxPeriodDays)});
         case PeriodCheck::Ok:
             break;
         }

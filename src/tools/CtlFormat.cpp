@@ -2,6 +2,7 @@
 
 #include "model/JsonText.h"
 #include "model/MessageIds.h"
+#include "model/TextCodec.h"
 #include "model/TimeText.h"
 #include "tools/CtlText.h"
 
@@ -110,7 +111,7 @@ std::string StatusFormat::Render(const ServiceStatus& status, TimeValue now) con
         }
         switch (piece.field) {
         case FormatField::Task:
-            out += status.running ? OneLineText(status.task) : std::string();
+            out += status.running ? QuotedText(status.task) : std::string();
             break;
         case FormatField::Kind:
             out += status.running ? status.kind : "none";

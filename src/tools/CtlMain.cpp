@@ -78,7 +78,7 @@ int Status(const CtlRequest& request) {
         } else if (MeansNotRunning(failure)) {
             exitCode = kExitNotRunning;
         } else {
-            return Fail(DescribeBusFailure(failure, ""));
+            return Fail(DescribeBusFailure(failure));
         }
     }
     // Not running is an answer too: the same output, with its own exit code.
@@ -93,7 +93,7 @@ int SwitchTask(const CtlRequest& request) {
     }
     BusFailure failure;
     if (!bus.Switch(request.title, failure)) {
-        return Fail(DescribeBusFailure(failure, request.title));
+        return Fail(DescribeBusFailure(failure));
     }
     return kExitOk;
 }
@@ -106,7 +106,7 @@ int Tasks(const CtlRequest& request) {
     std::vector<ListedTask> tasks;
     BusFailure failure;
     if (!bus.ListTasks(tasks, failure)) {
-        return Fail(DescribeBusFailure(failure, ""));
+        return Fail(DescribeBusFailure(failure));
     }
     if (request.output == CtlOutput::Json) {
         PrintLine(GetTaskListJson(tasks));
@@ -123,7 +123,7 @@ int CallProgram(const char* member) {
     }
     BusFailure failure;
     if (!bus.Call(member, failure)) {
-        return Fail(DescribeBusFailure(failure, ""));
+        return Fail(DescribeBusFailure(failure));
     }
     return kExitOk;
 }
@@ -199,7 +199,7 @@ public:
         }
         BusFailure failure;
         if (!m_bus.Watch(failure) || !m_bus.GetOwner(m_owner, failure)) {
-            return Fail(DescribeBusFailure(failure, ""));
+            return Fail(DescribeBusFailure(failure));
         }
         Refresh();
         if (!Emit(Now())) {
@@ -362,6 +362,9 @@ private:
 int main(int argc, char** argv) {
     // A reader that went away ends the output, not the process with a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    // Damage is found by the reads themselves, as in the program: no whole
+    // check of the file before a language lookup or an export.
+    SetStoreOpenCheck(StoreOpenCheck::kAfterUncleanEnd);
     const CtlParse parse = ParseCtlArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (parse.error) {
         return UsageError(*parse.error);

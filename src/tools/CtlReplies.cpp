@@ -1,6 +1,7 @@
 #include "tools/CtlReplies.h"
 
 #include "model/MessageIds.h"
+#include "model/TextCodec.h"
 #include "tools/CtlText.h"
 
 #include <cstring>
@@ -24,27 +25,16 @@ bool MeansNotRunning(const BusFailure& failure) {
            Named(failure, "org.freedesktop.DBus.Error.NameHasNoOwner");
 }
 
-CtlFailure DescribeBusFailure(const BusFailure& failure, const std::string& title) {
-    const bool switching = !title.empty();
+CtlFailure DescribeBusFailure(const BusFailure& failure) {
     if (MeansNotRunning(failure)) {
         return {kExitNotRunning, CtlMessage(kMsgCtlNotRunning)};
     }
-    if (IsProgramError(failure, "UnknownTask")) {
-        return {kExitRefused, CtlMessage(kMsgCtlUnknownTask, {QuoteTitle(title)})};
-    }
-    if (IsProgramError(failure, "Busy")) {
-        return {kExitRefused, CtlMessage(kMsgCtlBusy)};
-    }
-    if (IsProgramError(failure, "Declined")) {
-        return {kExitRefused, switching ? CtlMessage(kMsgCtlDeclined, {QuoteTitle(title)})
-                                        : CtlMessage(kMsgCtlDeclinedRequest)};
-    }
-    if (IsProgramError(failure, "NotReady")) {
-        return {kExitRefused, CtlMessage(kMsgCtlNotReady)};
-    }
-    if (Named(failure, "org.freedesktop.DBus.Error.InvalidArgs")) {
-        return {kExitRefused, switching ? CtlMessage(kMsgCtlInvalidTitle, {QuoteTitle(title)})
-                                        : CtlMessage(kMsgCtlInvalidRequest)};
+    // A refusal of the program says itself what was wrong, in the language
+    // the program runs in (the one this client chooses too).
+    if (IsProgramError(failure, "UnknownTask") || IsProgramError(failure, "Busy") ||
+        IsProgramError(failure, "Declined") || IsProgramError(failure, "NotReady") ||
+        Named(failure, "org.freedesktop.DBus.Error.InvalidArgs")) {
+        return {kExitRefused, QuotedText(failure.message.empty() ? failure.name : failure.message)};
     }
     if (Named(failure, "org.freedesktop.DBus.Error.NoReply") ||
         Named(failure, "org.freedesktop.DBus.Error.Timeout") ||
@@ -57,9 +47,9 @@ CtlFailure DescribeBusFailure(const BusFailure& failure, const std::string& titl
         const std::string reason = !failure.message.empty() ? failure.message
                                    : failure.error != 0     ? std::strerror(-failure.error)
                                                             : failure.name;
-        return {kExitFailed, CtlMessage(kMsgCtlBusFailure, {OneLineText(reason)})};
+        return {kExitFailed, CtlMessage(kMsgCtlBusFailure, {QuotedText(reason)})};
     }
     const std::string text =
         failure.message.empty() ? failure.name : failure.message + " (" + failure.name + ")";
-    return {kExitFailed, CtlMessage(kMsgCtlProgramError, {OneLineText(text)})};
+    return {kExitFailed, CtlMessage(kMsgCtlProgramError, {QuotedText(text)})};
 }

@@ -26,5 +26,5 @@ struct CtlFailure {
 
 // True for the answers of the bus that mean nobody owns the program's name.
 bool MeansNotRunning(const BusFailure& failure);
-// `title` is the title of a switch (named in the messages about it); empty for other calls.
-CtlFailure DescribeBusFailure(const BusFailure& failure, const std::string& title);
+// What a failed call tells the user, and the exit code it ends with.
+CtlFailure DescribeBusFailure(const BusFailure& failure);

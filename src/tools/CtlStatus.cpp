@@ -2,6 +2,7 @@
 
 #include "model/JsonText.h"
 #include "model/MessageIds.h"
+#include "model/TextCodec.h"
 #include "report/PeriodExport.h"
 #include "tools/CtlText.h"
 
@@ -83,8 +84,8 @@ std::string GetStatusLine(const ServiceStatus& status, TimeValue now) {
     if (status.kind == "none") {
         line = CtlMessage(kMsgCtlNoTask);
     } else {
-        line = CtlMessage(kMsgCtlTaskStatus, {OneLineText(status.task), GetKindText(status.kind),
-                                              HoursMinutes(figures.elapsed)});
+        line = CtlMessage(kMsgCtlTaskStatus,
+                          {QuotedText(status.task), GetKindText(status.kind), HoursMinutes(figures.elapsed)});
     }
     line += kSeparator;
     line += CtlMessage(kMsgCtlToday, {HoursMinutes(figures.today.work), HoursMinutes(figures.today.nonWork),
@@ -124,7 +125,7 @@ std::string GetStatusJson(const ServiceStatus& status, TimeValue now) {
 std::string GetTaskListText(const std::vector<ListedTask>& tasks) {
     std::string text;
     for (const ListedTask& task : tasks) {
-        text += OneLineText(task.title) + "\n";
+        text += QuotedText(task.title) + "\n";
     }
     return text;
 }

@@ -18,13 +18,5 @@ void UseProgramLanguage();
 // with each "%s" of it replaced by the next of `args`.
 std::string CtlMessage(int id, const std::vector<std::string>& args = {});
 
-// A title inside a message: at most 80 characters (then "…"), control
-// characters and bytes that are not UTF-8 written out as escapes, so that no
-// title can break a line or steer the terminal.
-std::string QuoteTitle(const std::string& title);
-// Text of the program for one line of output: control characters and bytes
-// that are not UTF-8 written out as escapes, nothing cut.
-std::string OneLineText(const std::string& text);
-
 // "1:05": hours (not wrapped at a day) and minutes; negative durations as 0:00.
 std::string HoursMinutes(Duration duration);

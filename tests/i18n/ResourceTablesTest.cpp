@@ -90,14 +90,14 @@ TEST(ResourceTables, EveryMessageNumberExistsOnceInBothLanguages) {
             EXPECT_GT(std::strlen(set.messages[i].text), 0u) << language.name << " " << set.messages[i].id;
         }
         // 2025 has never been used.
-        for (int id = 2001; id <= 2158; ++id) {
+        for (int id = 2001; id <= 2155; ++id) {
             EXPECT_EQ(seen.count(id), id == 2025 ? 0u : 1u) << language.name << " " << id;
         }
         // The command-line client's section.
         for (int id = kMsgCtlFirst; id <= kMsgCtlLast; ++id) {
             EXPECT_EQ(seen.count(id), 1u) << language.name << " " << id;
         }
-        EXPECT_EQ(seen.size(), 157u + (kMsgCtlLast - kMsgCtlFirst + 1)) << language.name;
+        EXPECT_EQ(seen.size(), 154u + (kMsgCtlLast - kMsgCtlFirst + 1)) << language.name;
     }
 }
 

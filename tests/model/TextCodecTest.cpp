@@ -68,27 +68,37 @@ TEST(TextCodec, CountsCharactersNotBytes) {
     }
 }
 
-// Text from another program, quoted in a message: a line at most, nothing that
-// moves the cursor or breaks the line, whatever bytes arrived.
+// Text from another program, quoted in a message or one line of output: a
+// line's worth at most, nothing that moves the cursor or breaks the line,
+// whatever bytes arrived.
 TEST(TextCodec, QuotesOutsideTextVisiblyAndShort) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string cyrillic80;
+    for (int i = 0; i < 80; ++i) {
+        cyrillic80 += "ж";
+    }
     const struct {
         const char* name;
         std::string text;
-        size_t most;
         std::string quoted;
     } cases[] = {
-        {"plain", "Coding", 80, "Coding"},
-        {"Cyrillic counts as characters", "Обед", 3, "Обе\u2026"},
-        {"exactly the limit", "abc", 3, "abc"},
-        {"line break and tab", "a\nb\tc", 80, "a\\nb\\tc"},
-        {"escape and delete", "\x1b[2J\x7f", 80, "\\x1b[2J\\x7f"},
-        {"bytes that are not UTF-8", "Ren\xE9", 80, "Ren\\xe9"},
-        {"a zero byte", std::string("a\0b", 3), 80, "a\\x00b"},
-        {"a long title is cut", std::string(100000, 'x'), 80, std::string(80, 'x') + "\u2026"},
+        {"short", "Coding", "Coding"},
+        {"80 characters", std::string(80, 'x'), std::string(80, 'x')},
+        {"81 characters", std::string(81, 'x'), std::string(80, 'x') + ellipsis},
+        {"100000 characters", std::string(100'000, 'x'), std::string(80, 'x') + ellipsis},
+        {"characters, not bytes", cyrillic80 + "ж", cyrillic80 + ellipsis},
+        {"line ends and tabs", "a\r\n\tb", "a\\r\\n\\tb"},
+        {"terminal escape", "\x1b]0;owned\x07", "\\u001B]0;owned\\u0007"},
+        {"delete and C1", "\x7f\xC2\x9B", "\\u007F\\u009B"},
+        {"a zero byte", std::string("a\0b", 3), "a\\u0000b"},
+        {"bytes that are not UTF-8", "Ren\xE9 \xFF", "Ren\\xE9 \\xFF"},
+        {"cut after escapes", std::string(79, 'x') + "\n\n", std::string(79, 'x') + "\\n" + ellipsis},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(QuotedText(c.text, c.most), c.quoted) << c.name;
+        EXPECT_EQ(QuotedText(c.text, kQuotedTitleCharacters), c.quoted) << c.name;
     }
+    // Without a limit only the escapes apply.
+    EXPECT_EQ(QuotedText(std::string(200, 'y') + "\n"), std::string(200, 'y') + "\\n");
 }
 
 // One fold for the title check and the store's names (the two used to disagree on "Café").

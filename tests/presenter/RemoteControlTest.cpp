@@ -96,12 +96,12 @@ TEST_F(RemoteControlTest, RefusedSwitchesChangeNothing) {
         {"not in the task list", "Lunch", RemoteRefusal::UnknownTask,
          "There is no task titled \"Lunch\" in the task list."},
         {"control characters shown, not obeyed", "Din\nner\x1b[2J", RemoteRefusal::UnknownTask,
-         "There is no task titled \"Din\\nner\\x1b[2J\" in the task list."},
+         "There is no task titled \"Din\\nner\\u001B[2J\" in the task list."},
         {"a huge title is cut in the text", huge, RemoteRefusal::UnknownTask,
          "There is no task titled \"" + std::string(80, 'x') + "\u2026\" in the task list."},
         {"an option's look is only a title", "--help", RemoteRefusal::UnknownTask,
          "There is no task titled \"--help\" in the task list."},
-        {"empty", "", RemoteRefusal::InvalidArgument, "A task title must not be empty."},
+        {"empty", "", RemoteRefusal::InvalidArgument, "Task name can't be empty"},
     };
     for (const auto& c : cases) {
         const RemoteAnswer answer = Remote().Switch(c.title);
@@ -243,10 +243,10 @@ TEST_F(RemoteControlTest, EntriesOfAPeriodWithTodayUpToThisMinute) {
         const char* last;
         std::string text;
     } refused[] = {
-        {"2010-02-30", "today", "\"2010-02-30\" is not a day: write YYYY-MM-DD, today or yesterday."},
-        {"today", "12.03.2010", "\"12.03.2010\" is not a day: write YYYY-MM-DD, today or yesterday."},
-        {"today", "yesterday", "The period must not end before it begins, nor last more than 3660 days."},
-        {"2000-01-01", "today", "The period must not end before it begins, nor last more than 3660 days."},
+        {"2010-02-30", "today", "not a date: 2010-02-30 (YYYY-MM-DD, today or yesterday)"},
+        {"today", "12.03.2010\n", "not a date: 12.03.2010\\n (YYYY-MM-DD, today or yesterday)"},
+        {"today", "yesterday", "the period ends before it begins: 2010-03-12 to 2010-03-11"},
+        {"2000-01-01", "today", "the period is longer than 3660 days"},
     };
     for (const auto& r : refused) {
         const RemoteAnswer answer = Remote().Entries(r.first, r.last, json);

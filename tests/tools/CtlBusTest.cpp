@@ -248,18 +248,13 @@ TEST_F(CtlBusTest, SwitchAndEachRefusal) {
     };
     const std::string error = "org.ambermoor.Dayledger1.Error.";
     const Case cases[] = {
-        {"unknown task", "", "Codng", 1, "dayledger-ctl: Dayledger has no task titled \"Codng\".\n"},
-        {"unknown long title, cut", "", std::string(100, 'y'), 1,
-         "dayledger-ctl: Dayledger has no task titled \"" + std::string(80, 'y') + "\xE2\x80\xA6\".\n"},
-        {"busy", error + "Busy Ein Fenster wartet", "Coding", 1,
-         "dayledger-ctl: Dayledger is waiting for an answer in one of its windows. Answer it, then try "
-         "again.\n"},
-        {"declined", error + "Declined Nein", "Coding", 1,
-         "dayledger-ctl: Switching to \"Coding\" was declined in Dayledger.\n"},
-        {"not ready", error + "NotReady Startet", "Coding", 1,
-         "dayledger-ctl: Dayledger is starting or ending. Try again in a moment.\n"},
+        // The program's refusals in its own words (the fake's here).
+        {"unknown task", "", "Codng", 1, "dayledger-ctl: The fake has no task 'Codng'\n"},
+        {"busy", error + "Busy Ein Fenster wartet", "Coding", 1, "dayledger-ctl: Ein Fenster wartet\n"},
+        {"declined", error + "Declined Nein", "Coding", 1, "dayledger-ctl: Nein\n"},
+        {"not ready", error + "NotReady Startet", "Coding", 1, "dayledger-ctl: Startet\n"},
         {"invalid arguments", "org.freedesktop.DBus.Error.InvalidArgs Falsch", "Coding", 1,
-         "dayledger-ctl: Dayledger did not accept the title \"Coding\".\n"},
+         "dayledger-ctl: Falsch\n"},
         {"an error we do not know", error + "Overheated The program is too hot", "Coding", 4,
          "dayledger-ctl: Dayledger answered with an error: The program is too hot "
          "(org.ambermoor.Dayledger1.Error.Overheated)\n"},
@@ -271,10 +266,6 @@ TEST_F(CtlBusTest, SwitchAndEachRefusal) {
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
     }
-    fake->Send("fail Switch " + error + "Busy Ein Fenster wartet");
-    EXPECT_EQ(
-        Ctl({"switch", "Coding"}, "ru_RU.UTF-8").err,
-        "dayledger-ctl: Dayledger ждёт ответа в одном из своих окон. Ответьте на него и попробуйте снова.\n");
 }
 
 TEST_F(CtlBusTest, HostileInputIsRefusedWithNothingSent) {
@@ -333,7 +324,7 @@ TEST_F(CtlBusTest, TasksShowAndReport) {
     fake->Send("fail OpenReport org.ambermoor.Dayledger1.Error.Busy Ein Fenster wartet");
     const ProcessResult busy = Ctl({"report"});
     EXPECT_EQ(busy.exitCode, 1);
-    EXPECT_NE(busy.err.find("waiting for an answer"), std::string::npos) << busy.err;
+    EXPECT_EQ(busy.err, "dayledger-ctl: Ein Fenster wartet\n");
     EXPECT_EQ(fake->Calls(), (std::vector<std::string>{"ListTasks", "ListTasks", "ShowMainWindow",
                                                        "OpenReport", "OpenReport"}));
 }

@@ -3,6 +3,7 @@
 // made of the program's refusals. JSON is read back by the tests' reader.
 #include "model/JsonTextReader.h"
 #include "model/MessageIds.h"
+#include "model/TextCodec.h"
 #include "report/PeriodExport.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestSupport.h"
@@ -315,86 +316,61 @@ TEST_F(CtlStatusTest, FollowPrintsOnlyWhatChanged) {
     EXPECT_TRUE(lines.Take("Coding"));
 }
 
-TEST_F(CtlStatusTest, RefusalsOfTheProgramInOurWords) {
+// The program's refusals say what was wrong themselves; only their ends are ours.
+TEST_F(CtlStatusTest, RefusalsOfTheProgramInItsWords) {
     struct Case {
         const char* name;
         BusFailure failure;
-        std::string title;
         int exitCode;
         std::string text;
     };
     const std::string error = "org.ambermoor.Dayledger1.Error.";
     const Case cases[] = {
         {"unknown task",
-         {error + "UnknownTask", "Keine Aufgabe", 0},
-         "Codng",
+         {error + "UnknownTask", "There is no task titled \"Codng\" in the task list.", 0},
          kExitRefused,
-         "Dayledger has no task titled \"Codng\"."},
-        {"busy",
-         {error + "Busy", "x", 0},
-         "Coding",
+         "There is no task titled \"Codng\" in the task list."},
+        {"busy", {error + "Busy", "Dayledger is waiting.", 0}, kExitRefused, "Dayledger is waiting."},
+        {"declined", {error + "Declined", "Declined.", 0}, kExitRefused, "Declined."},
+        {"not ready", {error + "NotReady", "Starting.", 0}, kExitRefused, "Starting."},
+        {"invalid arguments",
+         {"org.freedesktop.DBus.Error.InvalidArgs", "the title is empty", 0},
          kExitRefused,
-         "Dayledger is waiting for an answer in one of its windows. Answer it, then try again."},
-        {"declined switch",
-         {error + "Declined", "x", 0},
-         "Coding",
+         "the title is empty"},
+        {"a refusal's text on one line",
+         {error + "Busy", "one\ntwo\x1b[2J", 0},
          kExitRefused,
-         "Switching to \"Coding\" was declined in Dayledger."},
-        {"declined request",
-         {error + "Declined", "x", 0},
-         "",
-         kExitRefused,
-         "The request was declined in Dayledger."},
-        {"not ready",
-         {error + "NotReady", "x", 0},
-         "",
-         kExitRefused,
-         "Dayledger is starting or ending. Try again in a moment."},
-        {"invalid title",
-         {"org.freedesktop.DBus.Error.InvalidArgs", "x", 0},
-         "Coding",
-         kExitRefused,
-         "Dayledger did not accept the title \"Coding\"."},
-        {"invalid request",
-         {"org.freedesktop.DBus.Error.InvalidArgs", "x", 0},
-         "",
-         kExitRefused,
-         "Dayledger did not accept the request."},
+         "one\\ntwo\\u001B[2J"},
+        {"a refusal without a text", {error + "NotReady", "", 0}, kExitRefused, error + "NotReady"},
         {"no owner",
          {"org.freedesktop.DBus.Error.ServiceUnknown", "x", 0},
-         "",
          kExitNotRunning,
          "Dayledger is not running"},
         {"no owner any more",
          {"org.freedesktop.DBus.Error.NameHasNoOwner", "x", 0},
-         "",
          kExitNotRunning,
          "Dayledger is not running"},
         {"no reply",
          {"org.freedesktop.DBus.Error.NoReply", "x", 0},
-         "",
          kExitFailed,
          "Dayledger did not answer in time."},
         {"an error of the program we do not know",
          {error + "Strange", "Something odd\nhappened", 0},
-         "",
          kExitFailed,
          "Dayledger answered with an error: Something odd\\nhappened "
          "(org.ambermoor.Dayledger1.Error.Strange)"},
         {"an error without a text",
          {"org.freedesktop.DBus.Error.UnknownMethod", "", 0},
-         "",
          kExitFailed,
          "Dayledger answered with an error: org.freedesktop.DBus.Error.UnknownMethod"},
         {"sd-bus's own",
          {"System.Error.ECONNRESET", "Connection reset by peer", -104},
-         "",
          kExitFailed,
          "The session bus failed: Connection reset by peer"},
-        {"no answer at all", {"", "", -110}, "", kExitFailed, "The session bus failed: Connection timed out"},
+        {"no answer at all", {"", "", -110}, kExitFailed, "The session bus failed: Connection timed out"},
     };
     for (const Case& c : cases) {
-        const CtlFailure failure = DescribeBusFailure(c.failure, c.title);
+        const CtlFailure failure = DescribeBusFailure(c.failure);
         EXPECT_EQ(failure.exitCode, c.exitCode) << c.name;
         EXPECT_EQ(failure.text, c.text) << c.name;
     }
@@ -402,33 +378,7 @@ TEST_F(CtlStatusTest, RefusalsOfTheProgramInOurWords) {
     EXPECT_FALSE(MeansNotRunning({error + "NotReady", "", 0}));
 }
 
-TEST_F(CtlStatusTest, TitlesInMessagesAreCutAndEscaped) {
-    struct Case {
-        const char* name;
-        std::string title;
-        std::string quoted;
-    };
-    const std::string ellipsis = "\xE2\x80\xA6";
-    std::string cyrillic80;
-    for (int i = 0; i < 80; ++i) {
-        cyrillic80 += "ж";
-    }
-    const Case cases[] = {
-        {"short", "Coding", "Coding"},
-        {"80 characters", std::string(80, 'x'), std::string(80, 'x')},
-        {"81 characters", std::string(81, 'x'), std::string(80, 'x') + ellipsis},
-        {"100000 characters", std::string(100'000, 'x'), std::string(80, 'x') + ellipsis},
-        {"characters, not bytes", cyrillic80 + "ж", cyrillic80 + ellipsis},
-        {"line ends and tabs", "a\r\n\tb", "a\\r\\n\\tb"},
-        {"terminal escape", "\x1b]0;owned\x07", "\\u001B]0;owned\\u0007"},
-        {"delete and C1", "\x7f\xC2\x9B", "\\u007F\\u009B"},
-        {"bytes that are not UTF-8", "Ren\xE9 \xFF", "Ren\\xE9 \\xFF"},
-        {"cut after escapes", std::string(79, 'x') + "\n\n", std::string(79, 'x') + "\\n" + ellipsis},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(QuoteTitle(c.title), c.quoted) << c.name;
-    }
-    EXPECT_EQ(OneLineText(std::string(200, 'y') + "\n"), std::string(200, 'y') + "\\n");
+TEST_F(CtlStatusTest, HoursAndMinutes) {
     EXPECT_EQ(HoursMinutes(0), "0:00");
     EXPECT_EQ(HoursMinutes(59), "0:00");
     EXPECT_EQ(HoursMinutes(3599), "0:59");
