@@ -61,7 +61,11 @@ need sway sway
 need wtype wtype
 need kwin-wayland kwin_wayland
 need mutter mutter
-need dbus-daemon dbus-daemon
+need dbus-daemon dbus-daemon dbus-run-session
+# The command-line client's tests: which files `status --json` opens (strace);
+# its bench sets it beside a trivial call of the bus (gdbus).
+need strace strace
+need libglib2.0-bin gdbus
 # End to end on a virtual X server (tests/e2e, scripts/run.sh, bench): xvfb-run
 # with its xauth, the tray host, xdotool for input and window lookup, xwininfo
 # (x11-utils), dbus-launch for the accessibility bus, pgrep (procps),

@@ -10,6 +10,7 @@
 #include "store/Store.h"
 #include "store/StoreConnection.h"
 #include "support/ScopedLanguage.h"
+#include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,8 @@ std::set<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-class CtlExportTest : public ::testing::Test {
+class CtlExportTest : public StoreFixture {
 protected:
-    void SetUp() override {
-        CloseStore();
-        m_store = m_dir.File("store.sqlite3");
-        setenv("DAYLEDGER_STORE", m_store.c_str(), 1);
-    }
-    void TearDown() override {
-        CloseStore();
-        unsetenv("DAYLEDGER_STORE");
-    }
-
     // Three days of a run in `endOfWork`'s language: one across the spring
     // change of the clocks, titles that need quoting, one day still open.
     void StoreDays(const std::string& endOfWork) {
@@ -72,15 +63,12 @@ protected:
         CloseStore(); // another process reads the file as it is
         std::vector<std::string> argv = {DAYLEDGER_CTL, "export"};
         argv.insert(argv.end(), options.begin(), options.end());
-        return RunProgram(argv, ChildEnvironment({{"DAYLEDGER_STORE", m_store},
+        return RunProgram(argv, ChildEnvironment({{"DAYLEDGER_STORE", m_storePath},
                                                   {"LANG", lang},
                                                   {"LC_ALL", std::nullopt},
                                                   {"LC_MESSAGES", std::nullopt},
                                                   {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}}));
     }
-
-    TempDir m_dir;
-    std::string m_store;
 };
 
 const std::vector<std::string> kPeriod = {"--from", "2010-03-26", "--to", "2010-03-29"};
@@ -134,7 +122,7 @@ TEST_F(CtlExportTest, TheLanguageIsTheOneTheProgramRunsIn) {
     };
     for (const Case& c : cases) {
         CloseStore();
-        std::filesystem::remove(m_store);
+        std::filesystem::remove(m_storePath);
         StoreDays(c.endOfWork);
         if (c.storedRussian >= 0) {
             WriteStoreNumber("Options", "Russian", c.storedRussian, false);
@@ -157,13 +145,13 @@ TEST_F(CtlExportTest, ReadingLeavesTheStoreAsItWas) {
     StoreDays("Ending of work");
     WriteStoreNumber("Options", "Russian", 0, true);
     CloseStore();
-    const std::string before = ReadFileBytes(m_store);
+    const std::string before = ReadFileBytes(m_storePath);
     const std::set<std::string> files = FilesIn(m_dir.Path());
     ASSERT_EQ(files, (std::set<std::string>{"store.sqlite3"}));
 
     EXPECT_EQ(Export(kPeriod).exitCode, 0);
     EXPECT_EQ(Export({"--csv", "--from", "2010-03-26", "--to", "2010-03-29"}, "ru_RU.UTF-8").exitCode, 0);
-    EXPECT_TRUE(ReadFileBytes(m_store) == before) << "the store file changed";
+    EXPECT_TRUE(ReadFileBytes(m_storePath) == before) << "the store file changed";
     // A read-only SQLite connection to a store in WAL mode may leave the
     // store's write-ahead log and shared-memory file behind (it cannot
     // checkpoint, so it does not remove them); the next writer takes them
@@ -172,7 +160,7 @@ TEST_F(CtlExportTest, ReadingLeavesTheStoreAsItWas) {
     after.erase("store.sqlite3-wal");
     after.erase("store.sqlite3-shm");
     EXPECT_EQ(after, files);
-    EXPECT_EQ(ReadFileBytes(m_store + "-wal"), "");
+    EXPECT_EQ(ReadFileBytes(m_storePath + "-wal"), "");
     // The store reads as before.
     WorkLog day;
     LoadDayLog(At(2010, 3, 27), day);
@@ -180,7 +168,7 @@ TEST_F(CtlExportTest, ReadingLeavesTheStoreAsItWas) {
 }
 
 TEST_F(CtlExportTest, AMissingStoreIsAnEmptyPeriodAndStaysMissing) {
-    m_store = m_dir.File("never/made/store.sqlite3");
+    m_storePath = m_dir.File("never/made/store.sqlite3");
     const ProcessResult run = Export({"--from", "2010-03-01", "--to", "2010-03-31"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const JsonValue period = ReadJson(run.out);
@@ -202,28 +190,28 @@ TEST_F(CtlExportTest, AStoreThatCannotBeReadIsAFailureAndIsNotTouched) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        m_store = dir.File("store.sqlite3");
+        m_storePath = dir.File("store.sqlite3");
         if (c.folder) {
-            ::mkdir(m_store.c_str(), 0700);
+            ::mkdir(m_storePath.c_str(), 0700);
         } else {
-            std::ofstream(m_store) << std::string(8192, 'g');
+            std::ofstream(m_storePath) << std::string(8192, 'g');
         }
         const std::set<std::string> files = FilesIn(dir.Path());
         const ProcessResult run = Export(kPeriod);
         EXPECT_EQ(run.exitCode, 4) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
-        EXPECT_NE(run.err.find(m_store), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(m_storePath), std::string::npos) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
         // Nothing set aside, nothing made beside it.
         EXPECT_EQ(FilesIn(dir.Path()), files) << c.name;
         if (!c.folder) {
-            EXPECT_EQ(ReadFileBytes(m_store), std::string(8192, 'g')) << c.name;
+            EXPECT_EQ(ReadFileBytes(m_storePath), std::string(8192, 'g')) << c.name;
         }
     }
 }
 
 TEST_F(CtlExportTest, DatesAreCheckedFirst) {
-    std::ofstream(m_store) << "not a store";
+    std::ofstream(m_storePath) << "not a store";
     const ProcessResult run = Export({"--from", "2010-03-31", "--to", "2010-03-01"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("the period ends before it begins: 2010-03-31 to 2010-03-01"), std::string::npos)
@@ -231,5 +219,5 @@ TEST_F(CtlExportTest, DatesAreCheckedFirst) {
     const ProcessResult bad = Export({"--from", "31.03.2010", "--to", "today"}, "ru_RU.UTF-8");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("не дата: 31.03.2010"), std::string::npos) << bad.err;
-    EXPECT_EQ(ReadFileBytes(m_store), "not a store");
+    EXPECT_EQ(ReadFileBytes(m_storePath), "not a store");
 }
