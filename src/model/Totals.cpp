@@ -6,13 +6,6 @@
 
 namespace {
 
-// Whole-hour texts of the period summary: hours are not wrapped at a day.
-std::string GetPeriodTotalText(Duration total) {
-    const long long minutes = total / 60;
-    return FormatText(LoadMessage(kMsgPeriodDuration).c_str(), static_cast<int>(minutes / 60),
-                      static_cast<int>(minutes % 60));
-}
-
 // Days since 1970-01-01 of a civil date (proleptic Gregorian), independent of the zone.
 long long GetDayNumber(int year, int month, int day) {
     year -= month <= 2 ? 1 : 0;
@@ -24,6 +17,18 @@ long long GetDayNumber(int year, int month, int day) {
 }
 
 } // namespace
+
+std::string GetPeriodDurationText(Duration total) {
+    const long long minutes = total / 60;
+    return FormatText(LoadMessage(kMsgPeriodDuration).c_str(), static_cast<int>(minutes / 60),
+                      static_cast<int>(minutes % 60));
+}
+
+std::string GetPeriodTotalsText(const DayTotals& totals) {
+    return FormatText(LoadMessage(kMsgTotals).c_str(), GetPeriodDurationText(totals.work).c_str(),
+                      GetPeriodDurationText(totals.nonWork).c_str(),
+                      GetPeriodDurationText(totals.overhead).c_str());
+}
 
 DayTotals GetDayTotals(const WorkLog& log) {
     DayTotals totals;
@@ -44,6 +49,21 @@ std::string GetDayTotalsText(const WorkLog& log) {
                       FormatDuration(totals.overhead, pattern).c_str());
 }
 
+DayTotals GetPeriodDayTotals(const WorkLog& log) {
+    DayTotals totals;
+    for (size_t k = 0; k + 1 < log.size(); ++k) {
+        const Duration length = log[k + 1].GetStart() - log[k].GetStart();
+        if (log[k].IsWork()) {
+            totals.work += length;
+        } else if (log[k].m_type == kTaskOverhead) {
+            totals.overhead += length;
+        } else {
+            totals.nonWork += length;
+        }
+    }
+    return totals;
+}
+
 DayTotals GetPeriodTotals(TimeValue first, TimeValue last, const IDayLogSource& source) {
     DayTotals totals;
     CalendarFields firstDay;
@@ -59,17 +79,10 @@ DayTotals GetPeriodTotals(TimeValue first, TimeValue last, const IDayLogSource& 
     for (long long i = 0; i <= dayCount; ++i) {
         const TimeValue day =
             MakeTimeValue(firstDay.year, firstDay.month, firstDay.day + static_cast<int>(i));
-        const WorkLog log = source.LoadDayLog(day);
-        for (size_t k = 0; k + 1 < log.size(); ++k) {
-            const Duration length = log[k + 1].GetStart() - log[k].GetStart();
-            if (log[k].IsWork()) {
-                totals.work += length;
-            } else if (log[k].m_type == kTaskOverhead) {
-                totals.overhead += length;
-            } else {
-                totals.nonWork += length;
-            }
-        }
+        const DayTotals dayTotals = GetPeriodDayTotals(source.LoadDayLog(day));
+        totals.work += dayTotals.work;
+        totals.nonWork += dayTotals.nonWork;
+        totals.overhead += dayTotals.overhead;
     }
     return totals;
 }
@@ -78,8 +91,5 @@ std::string GetPeriodSummaryText(TimeValue first, TimeValue last, const IDayLogS
     if (last < first) {
         return std::string();
     }
-    const DayTotals totals = GetPeriodTotals(first, last, source);
-    return FormatText(LoadMessage(kMsgTotals).c_str(), GetPeriodTotalText(totals.work).c_str(),
-                      GetPeriodTotalText(totals.nonWork).c_str(),
-                      GetPeriodTotalText(totals.overhead).c_str());
+    return GetPeriodTotalsText(GetPeriodTotals(first, last, source));
 }

@@ -24,6 +24,15 @@ DayTotals GetDayTotals(const WorkLog& log);
 // kMsgTotals filled with the three totals, each as kMsgDayDurationPattern (hours within a day).
 std::string GetDayTotalsText(const WorkLog& log);
 
+// One day as a period counts it: every type that is neither work nor overhead
+// is non-work time, where the day's own totals line leaves unknown types out.
+DayTotals GetPeriodDayTotals(const WorkLog& log);
+
+// kMsgPeriodDuration: whole hours, not wrapped at a day, and minutes ("47 hr 30 min").
+std::string GetPeriodDurationText(Duration total);
+// kMsgTotals filled with the three totals as kMsgPeriodDuration texts.
+std::string GetPeriodTotalsText(const DayTotals& totals);
+
 // Totals of every calendar day from first's to last's, as the source holds them.
 DayTotals GetPeriodTotals(TimeValue first, TimeValue last, const IDayLogSource& source);
 // kMsgTotals filled with kMsgPeriodDuration texts (whole hours, not wrapped); empty when last < first.

@@ -1,6 +1,7 @@
 #include "presenter/ReportDialogRules.h"
 
 #include "report/ReportFile.h"
+#include "report/WeekSummary.h"
 
 #include "i18n/ControlIds.h"
 #include "model/MessageIds.h"
@@ -92,7 +93,7 @@ void ReportDialogRules::ComputePeriod() {
     }
     m_periodLabel = GetPeriodLabel(m_period);
     m_caption = GetReportCaption(m_period);
-    m_summary = GetPeriodSummaryText(m_period.start, m_period.end, *m_dayLogs);
+    m_summary = GetWeekSummaryText(SummarizeReportPeriod(m_period, *m_dayLogs));
     m_fileName = GetReportFileName(NormalizeSpaces(m_workerName), m_period.start, m_period.end);
 }
 

@@ -1,5 +1,7 @@
 #include "report/ReportText.h"
 
+#include "report/WeekSummary.h"
+
 #include "store/Records.h"
 
 #include <cstdio>
@@ -59,12 +61,15 @@ std::string GetPlansBlock(const std::string& workerName, const std::string& plan
 ReportMaterial GatherReportMaterial(const ReportPeriod& period, const std::string& workerName,
                                     const std::string& plans, WorkLog& todayLog, bool showsToday) {
     ReportMaterial material;
+    const ReportDayLogSource source(todayLog, showsToday);
+    WeekSummaryBuilder week(period.start);
     for (const TimeValue day : GetReportDays(period)) {
-        const WorkLog log = GetReportDayLog(day, todayLog, showsToday);
+        const WorkLog log = source.LoadDayLog(day);
         material.mainText += GetWorkLogCsvText(workerName, log);
         material.mainText += "\r\n\r\n";
-        AddDayToGroups(material.groups, log);
+        week.AddDay(day, log);
     }
+    material.groups = week.Finish().groups;
     material.mainText += GetPlansBlock(workerName, plans);
     return material;
 }
@@ -79,11 +84,7 @@ std::string GetGroupTotalText(Duration total) {
 std::string GetSummaryFileText(const std::string& summary, const TaskGroups& groups) {
     std::string text = ";;;" + summary + "\r\n";
     for (const TaskGroup& group : groups) {
-        Duration total = 0;
-        for (const TimedTask& element : group) {
-            total += element.m_duration;
-        }
-        text += group.front().GetCsvTitle() + ";;" + GetGroupTotalText(total) + ";\r\n";
+        text += group.front().GetCsvTitle() + ";;" + GetGroupTotalText(GetTaskGroupTotal(group)) + ";\r\n";
         for (const TimedTask& element : group) {
             text += ";" + element.GetDateText() + ";" + FormatDuration(element.m_duration, "%H : %M") + ";" +
                     element.GetCsvRemarks() + ";\r\n";
