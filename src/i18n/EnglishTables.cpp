@@ -238,6 +238,27 @@ const DlMessage kMessages[] = {
            "\n"
            "Exit codes: 0 done; 1 Dayledger refused the request; 2 usage error;\n"
            "3 Dayledger is not running (or there is no session bus); 4 any other failure.\n"},
+    {2204, "Week Overview..."},
+    {2205, "Week Overview"},
+    {2206, "Week from %s to %s"},
+    {2207, "This week, from %s to %s"},
+    {2208, "Task"},
+    {2209, "Total"},
+    {2210, "Work"},
+    {2211, "Non-work"},
+    {2212, "Overhead"},
+    {2213, "Day total"},
+    {2214, "%s to go"},
+    {2215, "target reached"},
+    {2216, "Work: %s of %d hr, %s"},
+    {2217, "Previous week"},
+    {2218, "Next week"},
+    {2219, "This week"},
+    {2220, "Copy"},
+    {2221, "The week's table was placed on the clipboard as tab-separated text."},
+    {2222, "Target hours of work per week:"},
+    {2223, "The hours of work you aim at in a week; the week overview shows how many remain. 0: no target."},
+    {2224, "The target per week must be a whole number of hours from %d to %d (0: no target)."},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

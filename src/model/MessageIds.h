@@ -231,3 +231,29 @@ constexpr int kMsgCtlUsage = 2203;
 // The section's ends, for the tables' own checks.
 constexpr int kMsgCtlFirst = kMsgCtlTaskStatus;
 constexpr int kMsgCtlLast = kMsgCtlUsage;
+
+// The week overview: its menu item, caption, table, target line, buttons and
+// copy, and the options dialog's target field.
+constexpr int kMsgWeekOverviewItem = 2204;
+constexpr int kMsgWeekOverviewCaption = 2205;
+constexpr int kMsgWeekHeading = 2206;
+constexpr int kMsgWeekHeadingThisWeek = 2207;
+constexpr int kMsgWeekColumnTask = 2208;
+constexpr int kMsgWeekColumnTotal = 2209;
+constexpr int kMsgWeekRowWork = 2210;
+constexpr int kMsgWeekRowNonWork = 2211;
+constexpr int kMsgWeekRowOverhead = 2212;
+constexpr int kMsgWeekRowDayTotals = 2213;
+constexpr int kMsgWeekTargetToGo = 2214;
+constexpr int kMsgWeekTargetReached = 2215;
+constexpr int kMsgWeekTargetLine = 2216;
+constexpr int kMsgWeekPreviousButton = 2217;
+constexpr int kMsgWeekNextButton = 2218;
+constexpr int kMsgWeekThisButton = 2219;
+constexpr int kMsgWeekCopyButton = 2220;
+constexpr int kMsgWeekCopied = 2221;
+constexpr int kMsgOptionsWeekTarget = 2222;
+constexpr int kMsgTipWeekTarget = 2223;
+constexpr int kMsgWeekTargetInvalid = 2224;
+constexpr int kMsgWeekFirst = kMsgWeekOverviewItem;
+constexpr int kMsgWeekLast = kMsgWeekTargetInvalid;

@@ -1,5 +1,7 @@
 #include "report/WeekSummary.h"
 
+#include "model/MessageIds.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -106,4 +108,27 @@ WeekSummary SummarizeWeek(TimeValue anyTimeOfWeek, const IDayLogSource& source) 
 
 std::string GetWeekSummaryText(const WeekSummary& week) {
     return GetPeriodTotalsText(week.weekKinds);
+}
+
+WeekTarget GetWeekTarget(Duration workSeconds, int32_t targetHours) {
+    WeekTarget target;
+    if (targetHours <= kMinWeekTargetHours || targetHours > kMaxWeekTargetHours) {
+        return target;
+    }
+    target.shown = true;
+    const Duration left = static_cast<Duration>(targetHours) * 3600 - workSeconds;
+    target.reached = left <= 0;
+    target.remaining = target.reached ? 0 : left;
+    return target;
+}
+
+std::string GetWeekTargetText(const WeekTarget& target) {
+    if (!target.shown) {
+        return std::string();
+    }
+    if (target.reached) {
+        return LoadMessage(kMsgWeekTargetReached);
+    }
+    const Duration wholeMinutes = (target.remaining + 59) / 60 * 60;
+    return FormatText(LoadMessage(kMsgWeekTargetToGo).c_str(), GetPeriodDurationText(wholeMinutes).c_str());
 }

@@ -7,6 +7,7 @@
 #include "report/ReportText.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,3 +72,19 @@ TimeValue GetWeekMonday(TimeValue time);
 
 // The report's summary line (kMsgTotals with whole-hour texts) of the week's kinds.
 std::string GetWeekSummaryText(const WeekSummary& week);
+
+// The week's work against the target of the options (whole hours, 0: none).
+constexpr int32_t kMinWeekTargetHours = 0;
+constexpr int32_t kMaxWeekTargetHours = 168; // every hour of a week
+struct WeekTarget {
+    bool shown = false; // a target is set
+    bool reached = false;
+    Duration remaining = 0; // seconds still to work; 0 once reached
+    bool operator==(const WeekTarget&) const = default;
+};
+// A target outside 1..kMaxWeekTargetHours is none.
+WeekTarget GetWeekTarget(Duration workSeconds, int32_t targetHours);
+// kMsgWeekTargetToGo with the remaining time as a kMsgPeriodDuration text,
+// rounded up to a whole minute (30 seconds left is not "0 hr 0 min to go"),
+// or kMsgWeekTargetReached; empty when no target is shown.
+std::string GetWeekTargetText(const WeekTarget& target);

@@ -97,7 +97,13 @@ TEST(ResourceTables, EveryMessageNumberExistsOnceInBothLanguages) {
         for (int id = kMsgCtlFirst; id <= kMsgCtlLast; ++id) {
             EXPECT_EQ(seen.count(id), 1u) << language.name << " " << id;
         }
-        EXPECT_EQ(seen.size(), 154u + (kMsgCtlLast - kMsgCtlFirst + 1)) << language.name;
+        // The week overview's section follows the client's without a gap.
+        EXPECT_EQ(kMsgWeekFirst, kMsgCtlLast + 1);
+        for (int id = kMsgWeekFirst; id <= kMsgWeekLast; ++id) {
+            EXPECT_EQ(seen.count(id), 1u) << language.name << " " << id;
+        }
+        EXPECT_EQ(seen.size(), 154u + (kMsgCtlLast - kMsgCtlFirst + 1) + (kMsgWeekLast - kMsgWeekFirst + 1))
+            << language.name;
     }
 }
 
@@ -156,6 +162,13 @@ TEST(ResourceTables, TextsOtherCodeDependsOn) {
         {2009, "Ending of work", "Окончание работы"},
         {2119, "%H hr %M min", "%H ч %M мин"},
         {2121, "%d hr %d min", "%d ч %d мин"},
+        // The menus and the window take these as they are.
+        {kMsgWeekOverviewItem, "Week Overview...", "Обзор недели..."},
+        {kMsgWeekOverviewCaption, "Week Overview", "Обзор недели"},
+        // The target line wraps the duration texts of 2121 and ends with one of the two.
+        {kMsgWeekTargetLine, "Work: %s of %d hr, %s", "Рабочие: %s из %d ч, %s"},
+        {kMsgWeekTargetToGo, "%s to go", "осталось %s"},
+        {kMsgWeekTargetReached, "target reached", "цель достигнута"},
         {2007,
          "Attention! Removed work tasks can't be restored!\nDo you really want to remove selected work tasks "
          "from the list?",
