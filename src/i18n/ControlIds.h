@@ -137,3 +137,4 @@ constexpr int kIdcOptionsRemindOnLaunch = 1066;
 constexpr int kIdcOptionsRemindOnMonday = 1069;
 constexpr int kIdcOptionsReminderGroup = 1131; // group box
 constexpr int kIdcOptionsSaveGroup = 1132;     // group box
+constexpr int kIdcOptionsWeekTarget = 1133;    // target hours per week

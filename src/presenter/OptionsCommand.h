@@ -1,6 +1,6 @@
 #pragma once
 // "Program Options..." of the tray menu, also the "No" of the report
-// reminder: the five option values in the options dialog. Accepted values
+// reminder: the six option values in the options dialog. Accepted values
 // take effect at once and are written at once, so a crash cannot lose them.
 
 #include "presenter/StateContext.h"

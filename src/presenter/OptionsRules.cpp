@@ -1,6 +1,8 @@
 #include "presenter/OptionsRules.h"
 
 #include "model/MessageIds.h"
+#include "model/MessageSource.h"
+#include "store/Settings.h"
 
 namespace {
 
@@ -17,6 +19,37 @@ int32_t ValueOf(int button, size_t buttons, int32_t value) {
 }
 
 } // namespace
+
+OptionsRules::OptionsRules(const OptionsValues& values)
+    : m_values(values), m_weekTargetText(std::to_string(values.weekTargetHours)) {}
+
+std::optional<int32_t> OptionsRules::ParseWeekTargetHours(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t end = text.find_last_not_of(' ') + 1;
+    int32_t hours = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        // Stopped before it could overflow: anything this large is refused anyway.
+        hours = hours * 10 + (c - '0');
+        if (hours > kMaxWeekTargetHours) {
+            return std::nullopt;
+        }
+    }
+    return hours;
+}
+
+void OptionsRules::OnWeekTargetEdited(const std::string& text) {
+    m_weekTargetText = text;
+    if (const std::optional<int32_t> hours = ParseWeekTargetHours(text)) {
+        m_values.weekTargetHours = *hours;
+    }
+}
 
 OptionsControls OptionsRules::Controls() const {
     OptionsControls controls;
@@ -45,6 +78,7 @@ std::vector<ControlTooltip> OptionsRules::Tooltips() const {
     }
     tips.push_back({kIdcOptionsFlush, kMsgTipFlush});
     tips.push_back({kIdcOptionsRemindOnMonday, kMsgTipRemindOnMonday});
+    tips.push_back({kIdcOptionsWeekTarget, kMsgTipWeekTarget});
     tips.push_back({kIdOk, kMsgTipAccept});
     tips.push_back({kIdCancel, kMsgTipClose});
     return tips;
@@ -59,7 +93,20 @@ void OptionsRules::OnControlsChanged(const OptionsControls& controls) {
     m_values.flushEachWrite = controls.flushEachWrite;
 }
 
-void OptionsRules::OnOk(const OptionsControls& controls) {
+OptionsCheck OptionsRules::OnOk(const OptionsControls& controls) {
+    return OnOk(controls, m_weekTargetText);
+}
+
+OptionsCheck OptionsRules::OnOk(const OptionsControls& controls, const std::string& typedWeekTarget) {
     OnControlsChanged(controls);
+    OnWeekTargetEdited(typedWeekTarget);
+    if (!ParseWeekTargetHours(typedWeekTarget)) {
+        m_result.reset();
+        return OptionsCheck{
+            kMsgWeekTargetInvalid,
+            FormatText(LoadMessage(kMsgWeekTargetInvalid).c_str(), kMinWeekTargetHours, kMaxWeekTargetHours),
+            kIdcOptionsWeekTarget};
+    }
     m_result = m_values;
+    return {};
 }

@@ -8,6 +8,7 @@ OptionsValues OptionsValues::FromSettings(const Settings& settings) {
     values.flushEachWrite = settings.flushEachWrite;
     values.remindOnLaunch = settings.remindOnLaunch;
     values.remindOnMonday = settings.remindOnMonday;
+    values.weekTargetHours = settings.weekTargetHours;
     return values;
 }
 
@@ -17,4 +18,5 @@ void OptionsValues::ApplyTo(Settings& settings) const {
     settings.flushEachWrite = flushEachWrite;
     settings.remindOnLaunch = remindOnLaunch;
     settings.remindOnMonday = remindOnMonday;
+    settings.weekTargetHours = weekTargetHours;
 }

@@ -5,6 +5,7 @@
 // from here, so they cannot tell different totals for the same days.
 
 #include "report/ReportText.h"
+#include "store/Settings.h"
 
 #include <array>
 #include <cstdint>
@@ -74,8 +75,6 @@ TimeValue GetWeekMonday(TimeValue time);
 std::string GetWeekSummaryText(const WeekSummary& week);
 
 // The week's work against the target of the options (whole hours, 0: none).
-constexpr int32_t kMinWeekTargetHours = 0;
-constexpr int32_t kMaxWeekTargetHours = 168; // every hour of a week
 struct WeekTarget {
     bool shown = false; // a target is set
     bool reached = false;

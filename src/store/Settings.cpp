@@ -89,6 +89,10 @@ void LoadSettings(Settings& settings, RunState& state) {
         state.reportReminderArmed = false;
     }
     settings.flushEachWrite = ReadFlag("Options", "FlushReg", true);
+    settings.weekTargetHours = ReadStoreNumber("Options", "WeekTargetHours", kDefaultWeekTargetHours);
+    if (settings.weekTargetHours < kMinWeekTargetHours || settings.weekTargetHours > kMaxWeekTargetHours) {
+        settings.weekTargetHours = kDefaultWeekTargetHours;
+    }
     settings.backupDays = std::max(ReadStoreNumber("Options", "BackupDays", kDefaultBackupDays), 0);
 
     settings.workerName = ReadStoreText("Report", "WorkerName", "");
@@ -121,6 +125,7 @@ void SaveOptions(const Settings& settings) {
     WriteStoreNumber("Options", "FlushReg", settings.flushEachWrite ? 1 : 0, false);
     WriteStoreNumber("Options", "RemindOnLaunch", settings.remindOnLaunch ? 1 : 0, false);
     WriteStoreNumber("Options", "RemindOnMonday", settings.remindOnMonday ? 1 : 0, false);
+    WriteStoreNumber("Options", "WeekTargetHours", settings.weekTargetHours, false);
     if (settings.flushEachWrite) {
         FlushStoreKey("Options");
     }

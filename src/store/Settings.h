@@ -17,6 +17,11 @@ constexpr int32_t kWindowShowMinimized = 2;
 constexpr int32_t kWindowShowMaximized = 3;
 constexpr int32_t kWindowShowRestore = 9; // none stored: as the window is
 
+// Hours of work aimed at in a week ("Options", "WeekTargetHours"); 0: no target.
+constexpr int32_t kDefaultWeekTargetHours = 40;
+constexpr int32_t kMinWeekTargetHours = 0;
+constexpr int32_t kMaxWeekTargetHours = 168; // every hour of a week
+
 // A remembered screen rectangle; all zero means none.
 struct Settings {
     StoredRect changeTaskRect;
@@ -28,6 +33,7 @@ struct Settings {
     bool flushEachWrite = true;
     bool remindOnLaunch = false;
     bool remindOnMonday = true;
+    int32_t weekTargetHours = kDefaultWeekTargetHours; // kMinWeekTargetHours..kMaxWeekTargetHours
     std::string workerName;
     std::string reportFolder;
     std::array<int32_t, 5> columnWidths = kDefaultColumnWidths;
@@ -69,7 +75,7 @@ void LoadSettings(Settings& settings, RunState& state);
 // catalogue, today's log and the current time, and flushes the whole store.
 void SaveSettings(const Settings& settings, RunState& state);
 
-// Writes the five values the options dialog edits, together, flushed as
+// Writes the six values the options dialog edits, together, flushed as
 // "FlushReg" says; also part of SaveSettings.
 void SaveOptions(const Settings& settings);
 

@@ -264,15 +264,15 @@ TEST_F(EntryAndOptionsFlows, EditWhoseSaveFailsIsToldAndWrittenLater) {
 TEST_F(EntryAndOptionsFlows, AcceptedOptionsTakeEffectAndAreStoredAtOnce) {
     Start();
     EXPECT_EQ(m_state->Monitors().SavePeriod(), 60);
-    m_dialogs.options.Script(Values(3, 1, false, true, false));
+    m_dialogs.options.Script(Values(3, 1, false, true, false, 32));
     m_state->OnOptions();
 
     ASSERT_EQ(m_dialogs.options.Requests().size(), 1u);
-    EXPECT_EQ(m_dialogs.options.Requests()[0], Values(1, 0, true, false, true)) << "the defaults";
+    EXPECT_EQ(m_dialogs.options.Requests()[0], Values(1, 0, true, false, true, 40)) << "the defaults";
     EXPECT_FALSE(m_state->IsModal());
     EXPECT_EQ(m_state->Monitors().SavePeriod(), 600);
     EXPECT_EQ(m_state->Monitors().ReportRemindType(), 3);
-    EXPECT_EQ(OptionsValues::FromSettings(m_state->GetSettings()), Values(3, 1, false, true, false));
+    EXPECT_EQ(OptionsValues::FromSettings(m_state->GetSettings()), Values(3, 1, false, true, false, 32));
     // Read back by a fresh connection, as the next run would.
     CloseStore();
     EXPECT_EQ(ReadStoreNumber("Options", "ReportRemindType", -1), 3);
@@ -280,6 +280,7 @@ TEST_F(EntryAndOptionsFlows, AcceptedOptionsTakeEffectAndAreStoredAtOnce) {
     EXPECT_EQ(ReadStoreNumber("Options", "FlushReg", -1), 0);
     EXPECT_EQ(ReadStoreNumber("Options", "RemindOnLaunch", -1), 1);
     EXPECT_EQ(ReadStoreNumber("Options", "RemindOnMonday", -1), 0);
+    EXPECT_EQ(ReadStoreNumber("Options", "WeekTargetHours", -1), 32);
 
     // Cancelled: nothing changes.
     m_dialogs.options.Script(std::nullopt);

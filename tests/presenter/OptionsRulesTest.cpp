@@ -1,8 +1,10 @@
 // The rules of the options dialog: values exchanged with the radio groups by
 // position, the reminder check boxes greyed out but kept, OK and Cancel.
 #include "presenter/OptionsRules.h"
+#include "model/MessageIds.h"
 #include "store/Settings.h"
 #include "support/OptionsTestValues.h"
+#include "support/ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +93,81 @@ TEST(OptionsRules, CancelAfterChangingEveryControlHandsNothingBack) {
 TEST(OptionsRules, ValuesTravelToAndFromTheSettingsAlone) {
     Settings settings;
     settings.workerName = "Ivanov";
-    // The settings' own defaults tell each of the five apart.
-    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(1, 0, true, false, true));
+    // The settings' own defaults tell each of the six apart.
+    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(1, 0, true, false, true, 40));
 
-    Values(3, 2, false, true, false).ApplyTo(settings);
-    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(3, 2, false, true, false));
+    Values(3, 2, false, true, false, 0).ApplyTo(settings);
+    EXPECT_EQ(OptionsValues::FromSettings(settings), Values(3, 2, false, true, false, 0));
     EXPECT_EQ(settings.workerName, "Ivanov");
+}
+
+TEST(OptionsRules, TypedWeekTargetIsAWholeNumberOfHoursWithinAWeek) {
+    ScopedLanguage english(true);
+    struct Case {
+        const char* name;
+        const char* typed;
+        std::optional<int32_t> hours; // nullopt: refused
+    } const cases[] = {
+        {"as opened", "40", 40},
+        {"no target", "0", 0},
+        {"every hour of a week", "168", 168},
+        {"spaces around", "  37 ", 37},
+        {"leading zeros", "007", 7},
+        {"one hour past a week", "169", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"spaces only", "   ", std::nullopt},
+        {"negative", "-1", std::nullopt},
+        {"plus sign", "+5", std::nullopt},
+        {"fraction", "37.5", std::nullopt},
+        {"decimal comma", "37,5", std::nullopt},
+        {"space inside", "3 7", std::nullopt},
+        {"words", "forty", std::nullopt},
+        {"digits then a letter", "40h", std::nullopt},
+        {"too long for any integer", "99999999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsRules rules(Values(2, 1, false, true, false, 40));
+        const OptionsCheck check = rules.OnOk(rules.Controls(), c.typed);
+        if (c.hours) {
+            EXPECT_TRUE(check.IsValid());
+            ASSERT_TRUE(rules.Result().has_value());
+            EXPECT_EQ(*rules.Result(), Values(2, 1, false, true, false, *c.hours));
+        } else {
+            EXPECT_EQ(check.messageId, kMsgWeekTargetInvalid);
+            EXPECT_EQ(check.message,
+                      "The target per week must be a whole number of hours from 0 to 168 (0: no target).");
+            EXPECT_EQ(check.focusControlId, kIdcOptionsWeekTarget);
+            EXPECT_FALSE(rules.Result().has_value()) << "the dialog stays open";
+            EXPECT_EQ(rules.WeekTargetText(), c.typed) << "the field keeps what was typed";
+        }
+    }
+}
+
+TEST(OptionsRules, RefusedTargetCanBeCorrectedAndAnUntouchedFieldKeepsTheValue) {
+    OptionsRules rules(Values(1, 0, true, false, true, 25));
+    EXPECT_EQ(rules.WeekTargetText(), "25");
+    OptionsControls controls = rules.Controls();
+    controls.saveButton = 2;
+    EXPECT_FALSE(rules.OnOk(controls, "25.5").IsValid());
+    EXPECT_EQ(rules.Values().weekTargetHours, 25) << "a bad text leaves the value as it was";
+    EXPECT_TRUE(rules.OnOk(controls, "30").IsValid());
+    ASSERT_TRUE(rules.Result().has_value());
+    EXPECT_EQ(*rules.Result(), Values(1, 2, true, false, true, 30));
+
+    // A dialog that never reports the field (or never changed it) hands the value back as it came.
+    OptionsRules untouched(Values(3, 1, false, false, false, 0));
+    EXPECT_TRUE(untouched.OnOk(untouched.Controls()).IsValid());
+    ASSERT_TRUE(untouched.Result().has_value());
+    EXPECT_EQ(*untouched.Result(), Values(3, 1, false, false, false, 0));
+
+    // Typing takes a valid number at once; Cancel still hands nothing back.
+    OptionsRules typed(Values(1, 0));
+    typed.OnWeekTargetEdited("12");
+    EXPECT_EQ(typed.Values().weekTargetHours, 12);
+    typed.OnWeekTargetEdited("12x");
+    EXPECT_EQ(typed.Values().weekTargetHours, 12);
+    EXPECT_FALSE(typed.OnOk(typed.Controls()).IsValid()) << "OK checks the text as last typed";
+    typed.OnCancel();
+    EXPECT_FALSE(typed.Result().has_value());
 }

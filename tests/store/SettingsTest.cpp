@@ -27,6 +27,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
         EXPECT_TRUE(settings.flushEachWrite);
         EXPECT_FALSE(settings.remindOnLaunch);
         EXPECT_TRUE(settings.remindOnMonday);
+        EXPECT_EQ(settings.weekTargetHours, 40);
         EXPECT_EQ(settings.workerName, "");
         EXPECT_EQ(settings.reportFolder, english ? "" : DAYLEDGER_RUSSIAN_REPORT_FOLDER);
         EXPECT_EQ(settings.columnWidths, (std::array<int32_t, 5>{20, 200, 80, 80, 500}));
@@ -90,6 +91,34 @@ TEST_F(SettingsTest, OutOfRangeTypesAreReplaced) {
     }
 }
 
+TEST_F(SettingsTest, WeekTargetOutsideAWeekIsTheDefault) {
+    TestMessages messages(true);
+    struct Row {
+        const char* label;
+        std::optional<int32_t> stored;
+        int32_t hours;
+    };
+    const Row rows[] = {
+        {"missing", std::nullopt, 40}, {"no target", 0, 0},  {"every hour", 168, 168},
+        {"one past", 169, 40},         {"negative", -1, 40}, {"ordinary", 37, 37},
+        {"far outside", 100000, 40},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        DeleteStoreKey("Options");
+        if (row.stored) {
+            WriteStoreNumber("Options", "WeekTargetHours", *row.stored, false);
+        }
+        Settings settings;
+        RunState state;
+        LoadSettings(settings, state);
+        EXPECT_EQ(settings.weekTargetHours, row.hours);
+        // The options' own write stores the value in use, under its name.
+        SaveOptions(settings);
+        EXPECT_EQ(ReadStoreNumber("Options", "WeekTargetHours", -9), row.hours);
+    }
+}
+
 TEST_F(SettingsTest, FullSaveRoundTripAndHandSetPermission) {
     TestMessages messages(false);
     WriteStoreNumber("Special", "AllowEditAnyDay", 1, false);
@@ -107,6 +136,7 @@ TEST_F(SettingsTest, FullSaveRoundTripAndHandSetPermission) {
     settings.flushEachWrite = false;
     settings.remindOnLaunch = true;
     settings.remindOnMonday = false;
+    settings.weekTargetHours = 0;
     settings.workerName = "Иванов Иван";
     settings.reportFolder = "\\\\server\\Отчёты";
     settings.columnWidths = {30, 250, 90, 70, 400};
@@ -134,6 +164,7 @@ TEST_F(SettingsTest, FullSaveRoundTripAndHandSetPermission) {
     EXPECT_FALSE(again.flushEachWrite);
     EXPECT_TRUE(again.remindOnLaunch);
     EXPECT_FALSE(again.remindOnMonday);
+    EXPECT_EQ(again.weekTargetHours, 0) << "no target is a value of its own, not the default";
     EXPECT_EQ(again.workerName, settings.workerName);
     EXPECT_EQ(again.reportFolder, settings.reportFolder);
     EXPECT_EQ(again.columnWidths, settings.columnWidths);
