@@ -3,10 +3,13 @@
 // and flushed), on a ten-year store against an empty one. Each flush to disk
 // costs what the machine's disk takes, so the figures come with the store's
 // flushes (setting FlushReg) on and off, and for the part that writes nothing.
+// The week overview sums the same week each minute while it shows today, so
+// its sum and texts are measured too.
 #include "BenchFigures.h"
 #include "TenYearStore.h"
 #include "i18n/Resources.h"
 #include "presenter/ReportCommand.h"
+#include "presenter/WeekOverviewRules.h"
 #include "report/Report.h"
 #include "store/StoreConnection.h"
 
@@ -29,6 +32,7 @@ struct Figures {
     double flushOn = 0;  // the whole command with the default setting FlushReg on
     double flushOff = 0; // the same with FlushReg off: only the two report files are flushed
     double texts = 0;    // reading the week and making both texts, no writes
+    double overview = 0; // the week overview: the week read and summed, its table and copy texts made
     uintmax_t mainBytes = 0;
 };
 
@@ -82,6 +86,15 @@ Figures Measure(const std::string& reportFolder) {
             std::exit(1);
         }
     });
+    WeekOverviewRules overview(std::make_shared<StoreDayLogSource>(), kDefaultWeekTargetHours);
+    overview.ShowWeekOf(week.start);
+    figures.overview = MedianMs(kRuns, [&](int) {
+        overview.Refresh();
+        if (overview.Table().tasks.empty() || overview.CopyText().empty()) {
+            std::fprintf(stderr, "the overview shows no tasks\n");
+            std::exit(1);
+        }
+    });
     figures.mainBytes = std::filesystem::file_size(GetReportPath(reportFolder, result.fileName));
     return figures;
 }
@@ -110,6 +123,7 @@ int main() {
     PrintFigureRow(kLabelWidth, "from OK to both files closed, FlushReg on", empty.flushOn, full.flushOn);
     PrintFigureRow(kLabelWidth, "from OK to both files closed, FlushReg off", empty.flushOff, full.flushOff);
     PrintFigureRow(kLabelWidth, "week read and both texts made (no writes)", empty.texts, full.texts);
+    PrintFigureRow(kLabelWidth, "week overview summed, table and copy made", empty.overview, full.overview);
     std::filesystem::remove_all(folder);
     return 0;
 }
