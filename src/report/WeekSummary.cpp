@@ -42,8 +42,8 @@ void WeekSummaryBuilder::AddDay(TimeValue day, const WorkLog& log) {
     m_week.readDays = std::max(m_week.readDays, index + 1);
 
     // The report's own grouping; whatever it appended to a group came from
-    // this day. Entries are placed by the day whose log holds them, not by
-    // their start, as the report lists them.
+    // this day. An entry counts on the day whose log holds it, where that
+    // day's kinds count it too.
     std::vector<size_t> sizesBefore;
     sizesBefore.reserve(m_week.groups.size());
     for (const TaskGroup& group : m_week.groups) {

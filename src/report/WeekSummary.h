@@ -53,6 +53,7 @@ public:
     // The log of `day` (any time of it). Days come in calendar order, each
     // once; a day outside the seven is left out.
     void AddDay(TimeValue day, const WorkLog& log);
+    // Once, after the last day: the week's totals, and the builder is spent.
     WeekSummary Finish();
 
 private:
