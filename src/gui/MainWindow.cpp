@@ -4,6 +4,7 @@
 #include "gui/ProgramIcons.h"
 #include "gui/StartupTrace.h"
 #include "gui/TrayIcon.h"
+#include "gui/WeekOverviewDialog.h"
 #include "gui/WindowRect.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(IdleQuery idleQuery, IMessageBoxes* boxes, IDialogs* dial
     }
     m_state = std::make_unique<MainPresenter>(MainViews(m_heldDayView, *this, *this, *this, *this), *boxes,
                                               *dialogs);
+    m_state->WeekOverview().SetWindow(this);
     m_autostartFiles = std::make_unique<AutostartFiles>();
     m_autostart =
         std::make_unique<AutostartCommand>(AutostartEntry(*m_autostartFiles, UserAutostartFolder(),
@@ -230,6 +232,7 @@ void MainWindow::BuildMenu() {
         QAction* action = menu->addAction(ToQString(about));
         connect(action, &QAction::triggered, this, [this] { m_state->OnAbout(); });
     }
+    AddWeekOverviewItem(menu);
     AddAutostartItem(menu);
     if (!IsEnglishModuleLoaded()) {
         return;
@@ -257,6 +260,18 @@ void MainWindow::BuildMenu() {
         syncChecks();
         m_state->OnLanguageChosen(false);
     });
+}
+
+void MainWindow::AddWeekOverviewItem(QMenu* menu) {
+    // The tray menu's own item text.
+    const DlMenu* tray = FindMenu(kTrayMenuId);
+    for (int i = 0; tray != nullptr && i < tray->itemCount; ++i) {
+        if (tray->items[i].command == kCommandWeekOverview && tray->items[i].text != nullptr) {
+            QAction* action = menu->addAction(QString::fromUtf8(tray->items[i].text));
+            action->setObjectName(QStringLiteral("weekOverviewAction"));
+            connect(action, &QAction::triggered, this, [this] { m_state->WeekOverview().Open(); });
+        }
+    }
 }
 
 void MainWindow::AddAutostartItem(QMenu* menu) {
@@ -372,6 +387,8 @@ void MainWindow::OnTrayCommand(int command) {
         m_state->OnOptions();
     } else if (command == kCommandReport) {
         m_state->OnReport();
+    } else if (command == kCommandWeekOverview) {
+        m_state->WeekOverview().Open();
     } else if (const int index = TrayIcon::TaskIndex(command); index >= 0) {
         m_state->OnTrayTask(index);
     }
@@ -772,6 +789,45 @@ void MainWindow::QueueStoreWriteFailure() {
     Queue([this] { m_state->OnStoreWriteFailure(); });
 }
 
+void MainWindow::OpenWeekOverview(const StoredRect& rect) {
+    if (m_weekOverview) {
+        RaiseWeekOverview();
+        return;
+    }
+    m_weekOverview = new WeekOverviewDialog(m_state->WeekOverview(), this);
+    m_weekOverview->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_weekOverview, &QDialog::finished, this, [this] {
+        if (m_weekOverview) {
+            m_state->WeekOverview().OnClosed(m_weekOverview->ReadRect());
+        }
+    });
+    m_weekOverview->RestoreRect(rect);
+    m_weekOverview->show();
+    RaiseWeekOverview();
+}
+
+void MainWindow::ShowWeekOverview(const WeekOverviewContent& content) {
+    if (m_weekOverview) {
+        m_weekOverview->Show(content);
+    }
+}
+
+void MainWindow::RaiseWeekOverview() {
+    if (m_weekOverview) {
+        m_weekOverview->show();
+        m_weekOverview->raise();
+        m_weekOverview->activateWindow();
+    }
+}
+
+WeekOverviewDialog* MainWindow::WeekOverview() const {
+    return m_weekOverview.data();
+}
+
+StoredRect MainWindow::WeekOverviewRect() const {
+    return m_weekOverview ? m_weekOverview->ReadRect() : StoredRect();
+}
+
 void MainWindow::EndMainWindow() {
     if (m_ended) {
         return;
@@ -779,6 +835,9 @@ void MainWindow::EndMainWindow() {
     m_ended = true;
     m_timer.Stop();
     CloseAboutBox();
+    if (m_weekOverview) {
+        m_weekOverview->close();
+    }
     hide();
     m_state->OnDestroy();
     // The command may come from the tray's own menu, which must not be deleted

@@ -15,6 +15,7 @@
 #include "presenter/HeldDayView.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/MainView.h"
+#include "presenter/WeekOverviewFlow.h"
 
 #include <QPointer>
 
@@ -24,6 +25,7 @@
 #include <set>
 
 class AboutDialog;
+class WeekOverviewDialog;
 class TrayIcon;
 class QAction;
 class QComboBox;
@@ -39,7 +41,8 @@ class MainWindow : public ProgramDialog,
                    public IWindowControl,
                    public ITrayMenu,
                    public IClipboard,
-                   public IDeferredCalls {
+                   public IDeferredCalls,
+                   public IWeekOverviewWindow {
 public:
     using IdleQuery = std::function<int32_t()>;
 
@@ -109,6 +112,13 @@ public:
     void RunAboutBox() override;
     void CloseAboutBox() override;
 
+    // The week overview: built when it opens, freed when it closes.
+    void OpenWeekOverview(const StoredRect& rect) override;
+    void ShowWeekOverview(const WeekOverviewContent& content) override;
+    void RaiseWeekOverview() override;
+    StoredRect WeekOverviewRect() const override;
+    WeekOverviewDialog* WeekOverview() const;
+
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +128,7 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
+    void AddWeekOverviewItem(QMenu* menu);
     void AddAutostartItem(QMenu* menu);
     void ConnectControls();
     // Hands what the window and its day view were told before it had controls to them.
@@ -155,6 +166,7 @@ private:
     std::unique_ptr<AutostartCommand> m_autostart;
     std::unique_ptr<TrayIcon> m_tray;
     QPointer<AboutDialog> m_about;
+    QPointer<WeekOverviewDialog> m_weekOverview;
     TickTimer m_timer;
     TimeValue m_pickerTime = 0; // time of day the picker's date carries
     qint64 m_lastPickedDay = 0; // the picker's date when it was last handled

@@ -3,11 +3,15 @@
 #include "gui/ProgramIcons.h"
 #include "i18n/ControlIds.h"
 #include "i18n/Resources.h"
+#include "store/Settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,9 +55,18 @@ void OptionsDialog::BuildControls() {
     }
     saveColumn->addWidget(MakeCheckBox(kIdcOptionsFlush));
 
+    // The week's target: a spin box holds only the hours the rules accept.
+    auto* target = Keep(kIdcOptionsWeekTarget, new QSpinBox(this));
+    target->setRange(kMinWeekTargetHours, kMaxWeekTargetHours);
+    auto* targetRow = new QHBoxLayout;
+    targetRow->addWidget(MakeLabel(kIdcOptionsWeekTargetLabel, target));
+    targetRow->addWidget(target);
+    targetRow->addStretch(1);
+
     auto* column = new QVBoxLayout(this);
     column->addWidget(reminderGroup);
     column->addWidget(saveGroup);
+    column->addLayout(targetRow);
     column->addWidget(MakeButtonBox(true));
     column->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -90,6 +103,10 @@ void OptionsDialog::WriteControls() {
     SetChecked(kIdcOptionsRemindOnLaunch, controls.remindOnLaunch);
     SetChecked(kIdcOptionsRemindOnMonday, controls.remindOnMonday);
     SetChecked(kIdcOptionsFlush, controls.flushEachWrite);
+    if (auto* target = FindControl<QSpinBox>(kIdcOptionsWeekTarget)) {
+        target->setValue(
+            OptionsRules::ParseWeekTargetHours(m_rules.WeekTargetText()).value_or(kDefaultWeekTargetHours));
+    }
 }
 
 void OptionsDialog::ApplyEnables() {
@@ -108,7 +125,17 @@ void OptionsDialog::OnControlsChanged() {
 }
 
 void OptionsDialog::accept() {
-    m_rules.OnOk(ReadControls());
+    const auto* target = FindControl<QSpinBox>(kIdcOptionsWeekTarget);
+    const OptionsCheck check = m_rules.OnOk(
+        ReadControls(), target != nullptr ? std::to_string(target->value()) : m_rules.WeekTargetText());
+    // The spin box keeps the hours in range; should the rules refuse them
+    // anyway, the dialog stays open on the field to correct.
+    if (!check.IsValid()) {
+        if (QWidget* field = Control(check.focusControlId)) {
+            field->setFocus();
+        }
+        return;
+    }
     ProgramDialog::accept();
 }
 

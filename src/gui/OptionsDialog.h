@@ -1,6 +1,6 @@
 #pragma once
-// The program's options: two radio groups exchanged by
-// position and three check boxes, moved to and from OptionsRules.
+// The program's options: two radio groups exchanged by position, three
+// check boxes and the week's target hours, moved to and from OptionsRules.
 
 #include "gui/ProgramDialog.h"
 #include "presenter/OptionsRules.h"

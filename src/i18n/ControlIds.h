@@ -15,6 +15,7 @@ constexpr int kCommandMainWindow = 32771;
 constexpr int kCommandReport = 32772;
 constexpr int kCommandExit = 32773;
 constexpr int kCommandOptions = 33005;
+constexpr int kCommandWeekOverview = 33006;
 constexpr int kCommandFirstTask = 32800; // + index of the catalogue task
 constexpr int kCommandSelectAsCurrent = 33003;
 constexpr int kCommandSplitEntry = 33004;
@@ -28,6 +29,7 @@ constexpr int kChangeTaskDialogId = 135;
 constexpr int kTaskNameDialogId = 136;
 constexpr int kReportDialogId = 137;
 constexpr int kOptionsDialogId = 139;
+constexpr int kWeekOverviewDialogId = 140;
 
 // Standard buttons.
 constexpr int kIdOk = 1;
@@ -135,6 +137,19 @@ constexpr int kIdcOptionsSaveEveryHour = 1064;
 constexpr int kIdcOptionsFlush = 1065;
 constexpr int kIdcOptionsRemindOnLaunch = 1066;
 constexpr int kIdcOptionsRemindOnMonday = 1069;
-constexpr int kIdcOptionsReminderGroup = 1131; // group box
-constexpr int kIdcOptionsSaveGroup = 1132;     // group box
-constexpr int kIdcOptionsWeekTarget = 1133;    // target hours per week
+constexpr int kIdcOptionsReminderGroup = 1131;   // group box
+constexpr int kIdcOptionsSaveGroup = 1132;       // group box
+constexpr int kIdcOptionsWeekTarget = 1133;      // target hours per week
+constexpr int kIdcOptionsWeekTargetLabel = 1134; // its label
+
+// Week overview (140).
+constexpr int kIdcWeekPrevious = 1301;    // "< Previous week"
+constexpr int kIdcWeekThis = 1302;        // "This week"
+constexpr int kIdcWeekNext = 1303;        // "Next week >"
+constexpr int kIdcWeekPickerLabel = 1304; // "Date:"
+constexpr int kIdcWeekPicker = 1305;      // date picker: the week of the date
+constexpr int kIdcWeekHeading = 1306;     // the week's dates
+constexpr int kIdcWeekTable = 1307;       // tasks by day, then the kinds and the day totals
+constexpr int kIdcWeekChart = 1308;       // the days' bars and the week's target
+constexpr int kIdcWeekTarget = 1309;      // the target line
+constexpr int kIdcWeekCopy = 1310;        // "Copy": the table as tab-separated text

@@ -238,33 +238,26 @@ const DlMessage kMessages[] = {
            "\n"
            "Exit codes: 0 done; 1 Dayledger refused the request; 2 usage error;\n"
            "3 Dayledger is not running (or there is no session bus); 4 any other failure.\n"},
-    {2204, "Week Overview..."},
-    {2205, "Week Overview"},
-    {2206, "Week from %s to %s"},
-    {2207, "This week, from %s to %s"},
-    {2208, "Task"},
-    {2209, "Total"},
-    {2210, "Work"},
-    {2211, "Non-work"},
-    {2212, "Overhead"},
-    {2213, "Day total"},
-    {2214, "%s to go"},
-    {2215, "target reached"},
-    {2216, "Work: %s of %d hr, %s"},
-    {2217, "Previous week"},
-    {2218, "Next week"},
-    {2219, "This week"},
-    {2220, "Copy"},
-    {2221, "The week's table was placed on the clipboard as tab-separated text."},
-    {2222, "Target hours of work per week:"},
-    {2223, "The hours of work you aim at in a week; the week overview shows how many remain. 0: no target."},
-    {2224, "The target per week must be a whole number of hours from %d to %d (0: no target)."},
+    {2204, "Week from %s to %s"},
+    {2205, "This week, from %s to %s"},
+    {2206, "Task"},
+    {2207, "Total"},
+    {2208, "Work"},
+    {2209, "Non-work"},
+    {2210, "Overhead"},
+    {2211, "Day total"},
+    {2212, "%s to go"},
+    {2213, "target reached"},
+    {2214, "Work: %s of %d hr, %s"},
+    {2215, "The hours of work you aim at in a week; the week overview shows how many remain. 0: no target."},
+    {2216, "The target per week must be a whole number of hours from %d to %d (0: no target)."},
 };
 
 const DlMenuItem kTrayMenuItems[] = {
     {kCommandMainWindow, "Main window..."},
     {0, nullptr},
     {kCommandReport, "Generate Report..."},
+    {kCommandWeekOverview, "Week Overview..."},
     {0, nullptr},
     {kCommandOptions, "Program Options..."},
     {0, nullptr},
@@ -369,9 +362,19 @@ const DlText kOptionsTexts[] = {
     {kIdcOptionsSaveEveryMinute, "Once a minute (default)"},
     {kIdcOptionsSaveEvery10Minutes, "Every 10 minutes"},
     {kIdcOptionsSaveEveryHour, "Every hour"},
+    {kIdcOptionsWeekTargetLabel, "Target hours of work per week:"},
     {kIdcOptionsFlush, "Flush registry to disk"},
     {kIdOk, "OK"},
     {kIdCancel, "Cancel"},
+};
+
+const DlText kWeekOverviewTexts[] = {
+    {kIdcWeekPrevious, "< &Previous week"},
+    {kIdcWeekThis, "&This week"},
+    {kIdcWeekNext, "&Next week >"},
+    {kIdcWeekPickerLabel, "&Date:"},
+    {kIdcWeekCopy, "&Copy"},
+    {kIdCancel, "Close"},
 };
 
 const DlDialog kDialogs[] = {
@@ -383,6 +386,7 @@ const DlDialog kDialogs[] = {
     {kTaskNameDialogId, "Add new task", kTaskNameTexts, static_cast<int>(std::size(kTaskNameTexts))},
     {kReportDialogId, "Report", kReportTexts, static_cast<int>(std::size(kReportTexts))},
     {kOptionsDialogId, "Program Options", kOptionsTexts, static_cast<int>(std::size(kOptionsTexts))},
+    {kWeekOverviewDialogId, "Week Overview", kWeekOverviewTexts, static_cast<int>(std::size(kWeekOverviewTexts))},
 };
 
 const DlResourceSet kSet = {

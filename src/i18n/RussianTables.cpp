@@ -238,33 +238,26 @@ const DlMessage kMessages[] = {
            "\n"
            "Коды завершения: 0 выполнено; 1 Dayledger отклонил запрос; 2 ошибка в командной\n"
            "строке; 3 Dayledger не запущен (или нет сеансовой шины); 4 другой сбой.\n"},
-    {2204, "Обзор недели..."},
-    {2205, "Обзор недели"},
-    {2206, "Неделя с %s по %s"},
-    {2207, "Текущая неделя, с %s по %s"},
-    {2208, "Задача"},
-    {2209, "Итого"},
-    {2210, "Рабочие"},
-    {2211, "Нерабочие"},
-    {2212, "Накладные"},
-    {2213, "Итого за день"},
-    {2214, "осталось %s"},
-    {2215, "цель достигнута"},
-    {2216, "Рабочие: %s из %d ч, %s"},
-    {2217, "Предыдущая неделя"},
-    {2218, "Следующая неделя"},
-    {2219, "Текущая неделя"},
-    {2220, "Копировать"},
-    {2221, "Таблица недели помещена в буфер обмена как текст с разделителями-табуляциями."},
-    {2222, "Цель, часов работы в неделю:"},
-    {2223, "Сколько часов работы вы намечаете на неделю; обзор недели показывает, сколько осталось. 0 — без цели."},
-    {2224, "Цель на неделю должна быть целым числом часов от %d до %d (0 — без цели)."},
+    {2204, "Неделя с %s по %s"},
+    {2205, "Текущая неделя, с %s по %s"},
+    {2206, "Задача"},
+    {2207, "Итого"},
+    {2208, "Рабочие"},
+    {2209, "Нерабочие"},
+    {2210, "Накладные"},
+    {2211, "Итого за день"},
+    {2212, "осталось %s"},
+    {2213, "цель достигнута"},
+    {2214, "Рабочие: %s из %d ч, %s"},
+    {2215, "Сколько часов работы вы намечаете на неделю; обзор недели показывает, сколько осталось. 0 — без цели."},
+    {2216, "Цель на неделю должна быть целым числом часов от %d до %d (0 — без цели)."},
 };
 
 const DlMenuItem kTrayMenuItems[] = {
     {kCommandMainWindow, "Главное окно..."},
     {0, nullptr},
     {kCommandReport, "Недельный Отчет..."},
+    {kCommandWeekOverview, "Обзор недели..."},
     {0, nullptr},
     {kCommandOptions, "Настройки программы..."},
     {0, nullptr},
@@ -371,9 +364,19 @@ const DlText kOptionsTexts[] = {
     {kIdcOptionsSaveEveryMinute, "Раз в минуту (по умолчанию)"},
     {kIdcOptionsSaveEvery10Minutes, "Раз в 10 минут"},
     {kIdcOptionsSaveEveryHour, "Раз в час"},
+    {kIdcOptionsWeekTargetLabel, "Цель, часов работы в неделю:"},
     {kIdcOptionsFlush, "Принудительно сохранять реестр  на диск"},
     {kIdOk, "OK"},
     {kIdCancel, "Отмена"},
+};
+
+const DlText kWeekOverviewTexts[] = {
+    {kIdcWeekPrevious, "< &Предыдущая неделя"},
+    {kIdcWeekThis, "&Текущая неделя"},
+    {kIdcWeekNext, "&Следующая неделя >"},
+    {kIdcWeekPickerLabel, "&Дата:"},
+    {kIdcWeekCopy, "&Копировать"},
+    {kIdCancel, "Закрыть"},
 };
 
 const DlDialog kDialogs[] = {
@@ -385,6 +388,7 @@ const DlDialog kDialogs[] = {
     {kTaskNameDialogId, "Добавление новой задачи", kTaskNameTexts, static_cast<int>(std::size(kTaskNameTexts))},
     {kReportDialogId, "Отчет", kReportTexts, static_cast<int>(std::size(kReportTexts))},
     {kOptionsDialogId, "Настройки программы", kOptionsTexts, static_cast<int>(std::size(kOptionsTexts))},
+    {kWeekOverviewDialogId, "Обзор недели", kWeekOverviewTexts, static_cast<int>(std::size(kWeekOverviewTexts))},
 };
 
 const DlResourceSet kSet = {

@@ -5,7 +5,13 @@ MainPresenter::MainPresenter(const MainViews& views, IMessageBoxes& boxes, IDial
       m_switching(m_context, m_dayView, [this] { m_timer.OnShowMainWindow(); }),
       m_workList(m_context, m_dayView), m_entryEditing(m_context, m_dayView, m_switching),
       m_options(m_context), m_report(m_context, m_dayView), m_fullSave(m_context, m_dayView),
-      m_start(m_context, m_dayView, m_switching, m_timer, m_integrity) {}
+      m_start(m_context, m_dayView, m_switching, m_timer, m_integrity) {
+    // Whoever shows the run's status, or a week of it, looks again.
+    m_context.statusChanged = [this] {
+        m_remote.NoteChange();
+        m_week.NoteChange();
+    };
+}
 
 // ---------------------------------------------------------------------------
 // Window commands

@@ -17,6 +17,7 @@
 #include "presenter/TaskListCommand.h"
 #include "presenter/TaskSwitching.h"
 #include "presenter/TimerFlows.h"
+#include "presenter/WeekOverviewFlow.h"
 #include "presenter/WorkListCommands.h"
 
 class MainPresenter {
@@ -33,6 +34,7 @@ public:
     QuietSpan OnTick(int32_t idleMs) {
         const QuietSpan span = m_timer.OnTick(idleMs);
         m_integrity.OnTick();
+        m_week.NoteTick();
         return m_integrity.Settled() ? span : QuietSpan{};
     }
     // Ticks the window's pulse counted within a quiet span, before the next one runs.
@@ -62,12 +64,23 @@ public:
     void OnCopy() { m_workList.OnCopy(); }
     // "Edit..." and a double click on the work list.
     void OnEdit() { m_entryEditing.OnEdit(); }
-    void OnOptions() { m_options.OnOptions(); }
+    void OnOptions() {
+        m_options.OnOptions();
+        m_week.OnOptionsChanged();
+    }
     void OnTaskList() { m_taskList.Run(); }
     void OnReport() { m_report.OnReport(); }
+    // "Week Overview..." and what its window's controls do.
+    WeekOverviewFlow& WeekOverview() { return m_week; }
     void OnShowMainWindow() { m_timer.OnShowMainWindow(); }
-    void OnExit() { m_fullSave.OnExit(); }
-    void OnEndSession() { m_fullSave.OnEndSession(); }
+    void OnExit() {
+        m_week.RememberRect();
+        m_fullSave.OnExit();
+    }
+    void OnEndSession() {
+        m_week.RememberRect();
+        m_fullSave.OnEndSession();
+    }
     void OnDestroy() { m_fullSave.OnDestroy(); }
     // Close button, Esc, close box.
     void OnCloseRequested();
@@ -130,4 +143,5 @@ private:
     StartChecks m_start;
     TaskListCommand m_taskList{m_context, m_dayView, m_switching};
     RemoteControl m_remote{m_context, m_dayView, m_switching};
+    WeekOverviewFlow m_week{m_context, m_dayView};
 };

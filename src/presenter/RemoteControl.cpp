@@ -88,7 +88,6 @@ ProgramStatus RemoteControl::Status() const {
 void RemoteControl::SetListener(Listener listener) {
     m_listener = std::move(listener);
     m_heard = Status();
-    m_context.statusChanged = m_listener ? [this] { NoteChange(); } : std::function<void()>();
 }
 
 void RemoteControl::NoteChange() {

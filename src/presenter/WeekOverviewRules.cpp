@@ -1,5 +1,7 @@
 #include "presenter/WeekOverviewRules.h"
 
+#include "i18n/ControlIds.h"
+#include "i18n/Resources.h"
 #include "model/MessageIds.h"
 
 #include <utility>
@@ -170,7 +172,7 @@ WeekOverviewTable WeekOverviewRules::Table() const {
 }
 
 std::string WeekOverviewRules::Caption() const {
-    return LoadMessage(kMsgWeekOverviewCaption);
+    return GetDialogCaption(kWeekOverviewDialogId);
 }
 
 std::string WeekOverviewRules::Heading() const {

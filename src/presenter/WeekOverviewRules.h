@@ -77,7 +77,7 @@ public:
 
     const WeekSummary& Summary() const { return m_summary; }
     WeekOverviewTable Table() const;
-    // kMsgWeekOverviewCaption.
+    // The window's caption in the tables (kWeekOverviewDialogId).
     std::string Caption() const;
     // kMsgWeekHeadingThisWeek or kMsgWeekHeading with the Monday's and the Sunday's dates.
     std::string Heading() const;

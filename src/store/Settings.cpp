@@ -69,6 +69,7 @@ void LoadSettings(Settings& settings, RunState& state) {
     LoadRect("NewTaskDialog", settings.taskListRect = StoredRect());
     LoadRect("EditTaskDialog", settings.editEntryRect = StoredRect());
     LoadRect("Report", settings.reportDialogRect = StoredRect());
+    LoadRect("WeekOverview", settings.weekOverviewRect = StoredRect());
 
     settings.reportRemindType = ReadStoreNumber("Options", "ReportRemindType", 1);
     if (settings.reportRemindType < 0 || settings.reportRemindType > 3) {
@@ -137,6 +138,7 @@ void SaveSettings(const Settings& settings, RunState& state) {
     SaveRect("NewTaskDialog", settings.taskListRect);
     SaveRect("EditTaskDialog", settings.editEntryRect);
     SaveRect("Report", settings.reportDialogRect);
+    SaveRect("WeekOverview", settings.weekOverviewRect);
 
     SaveOptions(settings);
 

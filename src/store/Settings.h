@@ -28,6 +28,7 @@ struct Settings {
     StoredRect taskListRect;
     StoredRect editEntryRect;
     StoredRect reportDialogRect;
+    StoredRect weekOverviewRect;
     int32_t reportRemindType = 1; // 0..3
     int32_t saveTimeType = 0;     // 0..2
     bool flushEachWrite = true;

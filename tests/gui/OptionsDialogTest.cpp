@@ -85,7 +85,7 @@ TEST(OptionsDialog, LaysOutBothGroupsInEitherLanguage) {
                                     kIdcOptionsRemindHalfHourly, kIdcOptionsRemindOnLaunch,
                                     kIdcOptionsRemindOnMonday, kIdcOptionsSaveEveryMinute,
                                     kIdcOptionsSaveEvery10Minutes, kIdcOptionsSaveEveryHour, kIdcOptionsFlush,
-                                    kIdOk, kIdCancel}));
+                                    kIdcOptionsWeekTarget, kIdOk, kIdCancel}));
         EXPECT_EQ(dialog.Control(kIdcOptionsRemindHourly)->toolTip(),
                   FormatToolTip(QString::fromStdString(GetMessageText(kMsgTipRemindType))));
         EXPECT_EQ(dialog.Control(kIdcOptionsRemindOnMonday)->toolTip(),

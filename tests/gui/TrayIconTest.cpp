@@ -130,7 +130,7 @@ TEST(TrayMenu, TheProgramsTrayMenuResourceHasTheExpectedCommands) {
     for (QAction* action : menu->actions()) {
         commands.push_back(action->isSeparator() ? 0 : action->data().toInt());
     }
-    EXPECT_EQ(commands, (std::vector<int>{32771, 0, 32800, 0, 32772, 0, 33005, 0, 32773}));
+    EXPECT_EQ(commands, (std::vector<int>{32771, 0, 32800, 0, 32772, 33006, 0, 33005, 0, 32773}));
 }
 
 class TrayClicks : public ::testing::Test {
@@ -162,14 +162,14 @@ TEST_F(TrayClicks, RightClickBuildsTheMenuAfreshAndRoutesItsCommands) {
     tray.Update({"* Overhead", "Docs"}, {0});
     ASSERT_TRUE(tray.OnRightClick());
     ASSERT_NE(tray.OpenMenu(), nullptr);
-    EXPECT_EQ(tray.OpenMenu()->actions().size(), 10);
+    EXPECT_EQ(tray.OpenMenu()->actions().size(), 11);
     tray.OpenMenu()->close();
 
     // The catalogue changed since: the next opening shows it.
     tray.Update({"* Overhead", "Docs", "Review"}, {2});
     ASSERT_TRUE(tray.OnRightClick());
     QMenu* menu = tray.OpenMenu();
-    ASSERT_EQ(menu->actions().size(), 11);
+    ASSERT_EQ(menu->actions().size(), 12);
     QAction* review = menu->actions().at(4);
     EXPECT_EQ(review->data().toInt(), 32802);
     EXPECT_TRUE(review->isChecked());

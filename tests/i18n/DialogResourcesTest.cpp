@@ -4,6 +4,8 @@
 #include "i18n/ResourceLoader.h"
 #include "i18n/Resources.h"
 
+#include "model/TextCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -60,6 +62,7 @@ TEST(DialogTexts, CaptionsPerLanguage) {
         {kTaskNameDialogId, "Add new task", "Добавление новой задачи"},
         {kReportDialogId, "Report", "Отчет"},
         {kOptionsDialogId, "Program Options", "Настройки программы"},
+        {kWeekOverviewDialogId, "Week Overview", "Обзор недели"},
     };
     ASSERT_EQ(English().dialogCount, static_cast<int>(std::size(cases)));
     ASSERT_EQ(BuiltInResources().dialogCount, static_cast<int>(std::size(cases)));
@@ -89,7 +92,12 @@ TEST(DialogTexts, BothLanguagesNameTheSameControls) {
                 EXPECT_STRNE(dialog.texts[i].text, "")
                     << language.name << " dialog " << dialog.id << " control " << dialog.texts[i].id;
             }
-            EXPECT_NE(FindText(dialog, kIdOk), nullptr) << language.name << " dialog " << dialog.id;
+            // The week overview is a window beside the main one with Close alone.
+            if (dialog.id == kWeekOverviewDialogId) {
+                EXPECT_NE(FindText(dialog, kIdCancel), nullptr) << language.name;
+            } else {
+                EXPECT_NE(FindText(dialog, kIdOk), nullptr) << language.name << " dialog " << dialog.id;
+            }
         }
     }
     for (int d = 0; d < en.dialogCount; ++d) {
@@ -110,7 +118,7 @@ TEST(DialogTexts, BothLanguagesNameTheSameControls) {
 // other there, as Qt does with a shared mnemonic; that pair is the one known.
 TEST(DialogTexts, MnemonicsAreUniqueWithinADialog) {
     const auto known = [](const Language& language, const DlDialog& dialog, const std::string& key) {
-        return std::string(language.name) == "en" && dialog.id == kReportDialogId && key == "a";
+        return std::string(language.name) == "en" && dialog.id == kReportDialogId && key == "A";
     };
     for (const Language& language : kLanguages) {
         const DlResourceSet& set = language.set();
@@ -124,8 +132,13 @@ TEST(DialogTexts, MnemonicsAreUniqueWithinADialog) {
                     if (text[at + 1] == '&') {
                         continue; // a literal "&"
                     }
-                    std::string key = text.substr(at + 1, 1);
-                    key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+                    // The whole letter, Cyrillic ones too, in either case.
+                    size_t end = at + 1;
+                    char32_t letter = 0;
+                    if (!DecodeUtf8(text, end, letter)) {
+                        end = at + 2;
+                    }
+                    const std::string key = FoldCase(text.substr(at + 1, end - at - 1));
                     EXPECT_TRUE(keys.insert(key).second || known(language, dialog, key))
                         << language.name << " dialog " << dialog.id << ": \"" << text << "\" repeats &"
                         << key;

@@ -117,7 +117,7 @@ TEST(ResourceTables, BothLanguagesHoldTheSameNumbers) {
     EXPECT_EQ(Ids(en.menus, en.menuCount, menuId), Ids(ru.menus, ru.menuCount, menuId));
     EXPECT_EQ(Ids(en.dialogs, en.dialogCount, dialogId), Ids(ru.dialogs, ru.dialogCount, dialogId));
     EXPECT_EQ(Ids(en.dialogs, en.dialogCount, dialogId),
-              (std::vector<int>{100, 101, 131, 133, 135, 136, 137, 139}));
+              (std::vector<int>{100, 101, 131, 133, 135, 136, 137, 139, 140}));
     EXPECT_EQ(Ids(en.menus, en.menuCount, menuId), (std::vector<int>{129, 138}));
 }
 
@@ -162,9 +162,6 @@ TEST(ResourceTables, TextsOtherCodeDependsOn) {
         {2009, "Ending of work", "Окончание работы"},
         {2119, "%H hr %M min", "%H ч %M мин"},
         {2121, "%d hr %d min", "%d ч %d мин"},
-        // The menus and the window take these as they are.
-        {kMsgWeekOverviewItem, "Week Overview...", "Обзор недели..."},
-        {kMsgWeekOverviewCaption, "Week Overview", "Обзор недели"},
         // The target line wraps the duration texts of 2121 and ends with one of the two.
         {kMsgWeekTargetLine, "Work: %s of %d hr, %s", "Рабочие: %s из %d ч, %s"},
         {kMsgWeekTargetToGo, "%s to go", "осталось %s"},
@@ -207,6 +204,7 @@ TEST(ResourceTables, MenusMatchTheCommandNumbers) {
         {kCommandMainWindow, "Main window...", "Главное окно..."},
         {0, nullptr, nullptr},
         {kCommandReport, "Generate Report...", "Недельный Отчет..."},
+        {kCommandWeekOverview, "Week Overview...", "Обзор недели..."},
         {0, nullptr, nullptr},
         {kCommandOptions, "Program Options...", "Настройки программы..."},
         {0, nullptr, nullptr},
@@ -231,8 +229,8 @@ TEST(ResourceTables, MenusMatchTheCommandNumbers) {
             }
         }
     };
-    check(FindMenuIn(&English(), kTrayMenuId), tray, 7, true);
-    check(FindMenuIn(&Russian(), kTrayMenuId), tray, 7, false);
+    check(FindMenuIn(&English(), kTrayMenuId), tray, 8, true);
+    check(FindMenuIn(&Russian(), kTrayMenuId), tray, 8, false);
     check(FindMenuIn(&English(), kWorkListMenuId), workList, 2, true);
     check(FindMenuIn(&Russian(), kWorkListMenuId), workList, 2, false);
     EXPECT_STREQ(FindMenuIn(&English(), kTrayMenuId)->title, "Menu");
