@@ -81,7 +81,7 @@ void WeekChart::paintEvent(QPaintEvent* /*event*/) {
     // The bars, above the day names; the week's strip at the bottom.
     const int stripHeight = line;
     const QRect strip(area.left(), area.bottom() - stripHeight + 1, area.width(), stripHeight);
-    const QString scaleText = QStringLiteral("00 h");
+    const QString scaleText = QStringLiteral("000 ") + m_figures.hourUnit;
     const int axis = metrics.horizontalAdvance(scaleText) + line / 2;
     const QRect bars(area.left() + axis, area.top() + line * 3 / 2, area.width() - axis,
                      strip.top() - line * 5 / 2 - (area.top() + line * 3 / 2));
@@ -96,7 +96,8 @@ void WeekChart::paintEvent(QPaintEvent* /*event*/) {
     painter.drawLine(bars.topLeft(), bars.bottomLeft());
     painter.setPen(text);
     painter.drawText(QRect(area.left(), bars.top() - line / 2, axis - line / 4, line),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 h").arg(scaleHours));
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1 %2").arg(scaleHours).arg(m_figures.hourUnit));
     painter.drawText(QRect(area.left(), bars.bottom() - line / 2, axis - line / 4, line),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 

@@ -16,6 +16,7 @@ struct WeekChartFigures {
     qint64 weekWork = 0;
     qint64 target = 0; // seconds; 0: the week has no target
     QString summary;   // what the picture says, for a screen reader
+    QString hourUnit;  // "h" of the hour scale
 };
 
 class WeekChart : public QWidget {

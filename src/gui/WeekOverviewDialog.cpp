@@ -2,6 +2,8 @@
 
 #include "gui/WeekChart.h"
 #include "i18n/ControlIds.h"
+#include "i18n/Resources.h"
+#include "model/MessageIds.h"
 #include "model/TimeText.h"
 
 #include <QDateEdit>
@@ -9,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +19,9 @@ namespace {
 
 // The window opens this many lines of the table high; it may be made smaller.
 constexpr int kOpeningTableLines = 10;
+// A task title of this many average characters shows whole; a longer one is
+// cut with an ellipsis and told whole in its tooltip.
+constexpr int kTitleChars = 40;
 
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
@@ -67,8 +73,11 @@ WeekOverviewDialog::WeekOverviewDialog(WeekOverviewFlow& flow, QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->verticalHeader()->setVisible(false);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    // Sized to their contents at each filling (FillTable); the title's may be dragged.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setMinimumHeight(m_table->fontMetrics().height() * 6);
 
     m_chart = Keep(kIdcWeekChart, new WeekChart(this));
@@ -144,6 +153,7 @@ void WeekOverviewDialog::Show(const WeekOverviewContent& content) {
         figures.kindNames[static_cast<size_t>(kind)] =
             FromUtf8(content.table.kinds[static_cast<size_t>(kind)].title);
     }
+    figures.hourUnit = FromUtf8(GetMessageText(kMsgWeekChartHours));
     figures.weekWork = content.weekWork;
     figures.target = content.target;
     figures.summary = FromUtf8(content.targetLine.empty() ? content.heading : content.targetLine);
@@ -185,11 +195,25 @@ void WeekOverviewDialog::FillTable(const WeekOverviewTable& table) {
         const WeekOverviewRow& row = *rows[r].first;
         const bool sum = rows[r].second;
         const int at = static_cast<int>(r);
-        m_table->setItem(at, 0, Cell(row.title, false, sum));
+        QTableWidgetItem* title = Cell(row.title, false, sum);
+        title->setToolTip(FromUtf8(row.title));
+        m_table->setItem(at, 0, title);
         for (int day = 0; day < kWeekDays; ++day) {
             m_table->setItem(at, day + 1, Cell(row.days[static_cast<size_t>(day)], true, sum));
         }
         m_table->setItem(at, kWeekDays + 1, Cell(row.total, true, true));
     }
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Every column whole, the titles up to a line's worth: the table asks
+    // for that width, and the window grows to give it.
+    QHeaderView* columns = m_table->horizontalHeader();
+    const int longest = m_table->fontMetrics().horizontalAdvance(QLatin1Char('x')) * kTitleChars;
+    columns->setStretchLastSection(false); // measured as it is, then given what is left
+    m_table->resizeColumnsToContents();
+    columns->resizeSection(0, std::min(columns->sectionSize(0), longest));
+    int width = 2 * m_table->frameWidth() + m_table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        width += columns->sectionSize(column);
+    }
+    columns->setStretchLastSection(true);
+    m_table->setMinimumWidth(width);
 }

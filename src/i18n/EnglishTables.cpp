@@ -251,6 +251,7 @@ const DlMessage kMessages[] = {
     {2214, "Work: %s of %d hr, %s"},
     {2215, "The hours of work you aim at in a week; the week overview shows how many remain. 0: no target."},
     {2216, "The target per week must be a whole number of hours from %d to %d (0: no target)."},
+    {2217, "h"},
 };
 
 const DlMenuItem kTrayMenuItems[] = {

@@ -247,5 +247,7 @@ constexpr int kMsgWeekTargetReached = 2213;
 constexpr int kMsgWeekTargetLine = 2214;
 constexpr int kMsgTipWeekTarget = 2215;
 constexpr int kMsgWeekTargetInvalid = 2216;
+// The unit of the week chart's hour scale.
+constexpr int kMsgWeekChartHours = 2217;
 constexpr int kMsgWeekFirst = kMsgWeekHeading;
-constexpr int kMsgWeekLast = kMsgWeekTargetInvalid;
+constexpr int kMsgWeekLast = kMsgWeekChartHours;

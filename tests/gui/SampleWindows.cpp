@@ -8,6 +8,7 @@
 #include "gui/ReportDialog.h"
 #include "gui/TaskListDialog.h"
 #include "gui/TaskNameDialog.h"
+#include "gui/WeekOverviewDialog.h"
 #include "i18n/Resources.h"
 #include "model/Clock.h"
 #include "model/MessageIds.h"
@@ -15,6 +16,8 @@
 #include "store/Records.h"
 #include "store/Store.h"
 #include "store/StoreConnection.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeMainView.h"
 #include "support/FakeTaskNameDialog.h"
 
 #include <QCoreApplication>
@@ -80,6 +83,49 @@ private:
     std::unique_ptr<Holder> m_holder;
 };
 
+// The week overview over a state started on the seeded store: it shows
+// what the flow tells it, and owns what the flow needs while it lives.
+class SampleWeekState : public IWeekOverviewWindow {
+public:
+    void OpenWeekOverview(const StoredRect& /*rect*/) override {}
+    void ShowWeekOverview(const WeekOverviewContent& content) override { dialog->Show(content); }
+    void RaiseWeekOverview() override {}
+    StoredRect WeekOverviewRect() const override { return {}; }
+
+    FakeMainView view;
+    FakeMessageBoxes boxes;
+    FakeDialogs dialogs;
+    std::unique_ptr<MainPresenter> state;
+    WeekOverviewDialog* dialog = nullptr;
+};
+
+class SampleWeekOverview : public WeekOverviewDialog {
+public:
+    explicit SampleWeekOverview(std::unique_ptr<SampleWeekState> parts)
+        : WeekOverviewDialog(parts->state->WeekOverview()), m_parts(std::move(parts)) {
+        m_parts->dialog = this;
+        m_parts->state->WeekOverview().SetWindow(m_parts.get());
+        m_parts->state->WeekOverview().Open();
+    }
+    ~SampleWeekOverview() override { m_parts->state->WeekOverview().SetWindow(nullptr); }
+
+private:
+    std::unique_ptr<SampleWeekState> m_parts;
+};
+
+// A seeded store with today's log as the main window's sample has it.
+void SeedStore(const std::string& store) {
+    setenv("DAYLEDGER_STORE", store.c_str(), 1);
+    CloseStore();
+    const TaskList catalogue = Catalogue();
+    SaveTaskList(catalogue, false);
+    WorkLog today = TodayLog(catalogue);
+    SaveTodayLog(today, false, true, true);
+    SaveCurrentTask(&today.back(), true);
+    ScopedFakeClock earlier(kNow - 60);
+    SaveCurTime(false, true);
+}
+
 } // namespace
 
 SampleWindows::SampleWindows() : m_clock(std::make_unique<ScopedFakeClock>(kNow)) {
@@ -87,17 +133,7 @@ SampleWindows::SampleWindows() : m_clock(std::make_unique<ScopedFakeClock>(kNow)
     m_windows = {
         {"main-window",
          [this, store] {
-             setenv("DAYLEDGER_STORE", store.c_str(), 1);
-             CloseStore();
-             const TaskList catalogue = Catalogue();
-             SaveTaskList(catalogue, false);
-             WorkLog today = TodayLog(catalogue);
-             SaveTodayLog(today, false, true, true);
-             SaveCurrentTask(&today.back(), true);
-             {
-                 ScopedFakeClock earlier(kNow - 60);
-                 SaveCurTime(false, true);
-             }
+             SeedStore(store);
              auto window = std::make_unique<MainWindow>([] { return -1; }, &m_boxes);
              window->Initialise(StartOptions{false, true, false, {}});
              window->StopTimer();
@@ -167,6 +203,23 @@ SampleWindows::SampleWindows() : m_clock(std::make_unique<ScopedFakeClock>(kNow)
              request.folder = "/home/ivanov/reports";
              request.dayLogs = std::make_shared<WorkingDays>();
              return std::unique_ptr<QWidget>(std::make_unique<ReportDialog>(request, m_boxes, nullptr));
+         }},
+        {"week-overview",
+         [store] {
+             SeedStore(store);
+             // Monday to Thursday as the report's sample days have them.
+             const WorkingDays days;
+             for (int day = 8; day <= 11; ++day) {
+                 const WorkLog log = days.LoadDayLog(LocalTime(2010, 3, day, 12, 0));
+                 for (size_t i = 0; i < log.size(); ++i) {
+                     SaveWorkLogEntry(log[i], static_cast<int>(i));
+                 }
+             }
+             auto parts = std::make_unique<SampleWeekState>();
+             StartState(parts->state, parts->view, parts->boxes, parts->dialogs, kNow);
+             auto dialog = std::make_unique<SampleWeekOverview>(std::move(parts));
+             QCoreApplication::processEvents();
+             return std::unique_ptr<QWidget>(std::move(dialog));
          }},
     };
 }
