@@ -6,6 +6,7 @@
 
 #include "i18n/ControlIds.h"
 #include "presenter/ControlTooltip.h"
+#include "store/Settings.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct OptionsValues {
     bool flushEachWrite = false;
     bool remindOnLaunch = false;
     bool remindOnMonday = false;
-    int32_t weekTargetHours = 0;
+    int32_t weekTargetHours = kDefaultWeekTargetHours;
 
     // With the store (OptionsSettings.cpp): the dialog itself never sees the settings.
     static OptionsValues FromSettings(const Settings& settings);
