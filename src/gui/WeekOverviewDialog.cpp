@@ -7,10 +7,12 @@
 #include "model/TimeText.h"
 
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -127,8 +129,14 @@ WeekOverviewDialog::WeekOverviewDialog(WeekOverviewFlow& flow, QWidget* parent)
     setTabOrder(copy, close);
 
     const int line = fontMetrics().height();
-    resize(std::max(sizeHint().width(), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 100),
-           sizeHint().height() + line * kOpeningTableLines);
+    QSize opening(std::max(sizeHint().width(), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 100),
+                  sizeHint().height() + line * kOpeningTableLines);
+    // Never taller or wider than the screen it opens on leaves room for.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        opening =
+            opening.boundedTo(screen->availableGeometry().size() * 9 / 10).expandedTo(minimumSizeHint());
+    }
+    resize(opening);
 }
 
 void WeekOverviewDialog::Show(const WeekOverviewContent& content) {
