@@ -51,6 +51,17 @@ no_window_shown() { [ -z "$(shown_windows)" ]; }
 named_window() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 no_named_window() { ! named_window "$1"; }
 
+# A clock that runs on from $1 (a date as `date -d` reads it) in every
+# process started through `faked`: an offset, not a frozen time.
+LIBFAKETIME=
+OFFSET=0
+fake_clock_from() {
+    LIBFAKETIME=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
+    [ -n "$LIBFAKETIME" ] || fail "libfaketime is not installed"
+    OFFSET=$(($(date -d "$1" +%s) - $(date +%s)))
+}
+faked() { LD_PRELOAD=$LIBFAKETIME FAKETIME="$OFFSET" "$@"; }
+
 # The program has loaded the store and run its start: it wrote "CurTime"
 # again after "$PROBE" seed. A box open at start holds this back.
 started() { "$PROBE" started >/dev/null 2>&1; }

@@ -18,11 +18,7 @@ export TZ=UTC
 REPORTS=$WORK/reports
 mkdir "$REPORTS"
 
-LIBFAKETIME=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
-[ -n "$LIBFAKETIME" ] || fail "libfaketime is not installed"
-# An offset, so the fake clock keeps running in every process that uses it.
-OFFSET=$(($(date -d "2026-03-11 14:00:00" +%s) - $(date +%s)))
-faked() { LD_PRELOAD=$LIBFAKETIME FAKETIME="$OFFSET" "$@"; }
+fake_clock_from "2026-03-11 14:00:00"
 
 # Not the first launch of the day, no gap; Monday to today hold work; never
 # reported, so the reminder (once a day, the default) is due after a minute.

@@ -14,10 +14,7 @@ APP_LOG=$WORK/app.log
 export TZ=UTC
 
 # Wednesday 11 March 2026, 14:00: Monday, Tuesday and today are seeded.
-LIBFAKETIME=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
-[ -n "$LIBFAKETIME" ] || fail "libfaketime is not installed"
-OFFSET=$(($(date -d "2026-03-11 14:00:00" +%s) - $(date +%s)))
-faked() { LD_PRELOAD=$LIBFAKETIME FAKETIME="$OFFSET" "$@"; }
+fake_clock_from "2026-03-11 14:00:00"
 faked "$PROBE" seed 300 || fail "cannot seed the store"
 faked "$PROBE" seed-week || fail "cannot seed the week"
 
