@@ -173,3 +173,15 @@ std::string Task::GetDurationText(const Task* next) const {
 
 TimedTask::TimedTask(const Task& entry, const Task* next)
     : Task(entry), m_duration(next != nullptr ? next->GetStart() - entry.GetStart() : 0) {}
+
+const char* TaskKindWord(int type) {
+    switch (type) {
+    case kTaskWork:
+    case kTaskOutOfWorkplace:
+        return "work";
+    case kTaskOverhead:
+        return "overhead";
+    default:
+        return "non-work";
+    }
+}

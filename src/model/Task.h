@@ -13,6 +13,10 @@ enum TaskType {
     kTaskOutOfWorkplace = 3 // counted as work
 };
 
+// The word other programs read for a task type, as the totals count it:
+// "work" (out of the workplace too), "overhead", and "non-work" for the rest.
+const char* TaskKindWord(int type);
+
 class Task {
 public:
     // Predefined flag 0, empty texts, type work, start = now cut to whole minutes.

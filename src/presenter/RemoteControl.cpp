@@ -2,11 +2,10 @@
 
 #include "model/MessageIds.h"
 #include "model/TextCodec.h"
-#include "model/TimeText.h"
 #include "presenter/DayView.h"
 #include "presenter/TaskSwitching.h"
 #include "report/PeriodExport.h"
-#include "store/Records.h"
+#include "report/ReportText.h"
 
 namespace {
 
@@ -34,32 +33,7 @@ std::string TitleMessage(int id, const std::string& title) {
     return FormatText(LoadMessage(id).c_str(), QuotedText(title, kQuotedTitleCharacters).c_str());
 }
 
-// Today as this run holds it, its end of work at the present minute; the
-// other days as the store holds them.
-class RunDayLogSource : public IDayLogSource {
-public:
-    explicit RunDayLogSource(const WorkLog& today) : m_today(today) { RefreshEndOfWork(m_today); }
-    WorkLog LoadDayLog(TimeValue day) const override {
-        return IsSameDay(day, Now()) ? m_today : m_stored.LoadDayLog(day);
-    }
-
-private:
-    WorkLog m_today;
-    StoreDayLogSource m_stored;
-};
-
 } // namespace
-
-const char* TaskKindWord(int type) {
-    switch (type) {
-    case kTaskNonWork:
-        return "non-work";
-    case kTaskOverhead:
-        return "overhead";
-    default:
-        return "work";
-    }
-}
 
 ProgramStatus RemoteControl::Status() const {
     ProgramStatus status;
@@ -167,6 +141,9 @@ RemoteAnswer RemoteControl::Entries(const std::string& first, const std::string&
         return Refuse(RemoteRefusal::InvalidArgument, FormatText(LoadMessage(kMsgPeriodTooLong).c_str(),
                                                                  std::to_string(kMaxPeriodDays).c_str()));
     }
-    json = GetPeriodJson(*from, *to, RunDayLogSource(m_context.run.todayLog));
+    // Today as this run holds it, up to the present minute (a copy: the
+    // request moves nothing of the run); the other days as the store holds them.
+    WorkLog today = m_context.run.todayLog;
+    json = GetPeriodJson(*from, *to, ReportDayLogSource(today, true));
     return {};
 }

@@ -47,10 +47,6 @@ struct RemoteTask {
     bool current = false;
 };
 
-// The word for a task type that other programs read ("work", "non-work",
-// "overhead"); time out of the workplace counts as work.
-const char* TaskKindWord(int type);
-
 class RemoteControl {
 public:
     using Listener = std::function<void(const ProgramStatus&)>;

@@ -27,15 +27,6 @@ private:
     mutable std::vector<std::pair<TimeValue, WorkLog>> m_days;
 };
 
-// The same three kinds the period totals count: every type that is neither
-// work nor overhead is non-work time there.
-const char* KindOf(const Task& entry) {
-    if (entry.IsWork()) {
-        return "work";
-    }
-    return entry.m_type == kTaskOverhead ? "overhead" : "non-work";
-}
-
 // A stored text is UTF-8 as written by the program, but an exported file must
 // be UTF-8 whatever the store held: a stray byte becomes U+FFFD.
 std::string AsUtf8(const std::string& text) {
@@ -116,7 +107,7 @@ PeriodEntries CollectPeriodEntries(TimeValue first, TimeValue last, const IDayLo
                 exported.seconds = exported.end - exported.start;
             }
             exported.title = entry.m_title;
-            exported.kind = KindOf(entry);
+            exported.kind = TaskKindWord(entry.m_type);
             exported.outOfWorkplace = entry.IsOutOfWorkplace();
             exported.comments = entry.m_comments;
             period.entries.push_back(std::move(exported));
