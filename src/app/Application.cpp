@@ -45,19 +45,6 @@ void OnTerminationSignal(int signal) {
 
 } // namespace
 
-// The choice itself lives in the store layer: the command-line client makes it too.
-bool Application::IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang) {
-    return ::IsRussianLocale(lcAll, lcMessages, lang);
-}
-
-bool Application::IsRussianLocale() {
-    return ::IsRussianLocale();
-}
-
-bool Application::ChooseRussianInterface(bool englishModule, bool localeRussian) {
-    return ::ChooseRussianInterface(englishModule, localeRussian);
-}
-
 bool Application::InstallSignalPipe() {
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return false;

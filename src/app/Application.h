@@ -17,14 +17,6 @@ public:
     // The whole run; returns the process's exit code.
     int Run(int& argc, char** argv);
 
-    // The user's locale is Russian: the first of LC_ALL, LC_MESSAGES and LANG
-    // that is set and not empty names the language "ru".
-    static bool IsRussianLocale(const char* lcAll, const char* lcMessages, const char* lang);
-    static bool IsRussianLocale();
-    // The language of this run: Russian without the English module, else the
-    // stored choice with the locale as its default.
-    static bool ChooseRussianInterface(bool englishModule, bool localeRussian);
-
     int32_t GetIdleTime() const { return m_idleLibrary.GetIdleTime(); }
     const CommandLineOptions& CommandLine() const { return m_commandLine; }
 

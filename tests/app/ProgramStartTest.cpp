@@ -6,6 +6,7 @@
 #include "app/IdleLibrary.h"
 #include "app/SingleInstance.h"
 #include "presenter/StoreNotices.h"
+#include "store/Settings.h"
 #include "support/ScopedLanguage.h"
 #include "support/TestSupport.h"
 
@@ -190,14 +191,14 @@ TEST(LocaleTest, FirstSetVariableDecides) {
         {nullptr, nullptr, "rue_XX", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Application::IsRussianLocale(c.lcAll, c.lcMessages, c.lang), c.russian)
+        EXPECT_EQ(IsRussianLocale(c.lcAll, c.lcMessages, c.lang), c.russian)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
             << (c.lang ? c.lang : "-");
     }
 }
 
 TEST(LocaleTest, WithoutTheEnglishModuleTheRunIsRussian) {
-    EXPECT_TRUE(Application::ChooseRussianInterface(false, false));
+    EXPECT_TRUE(ChooseRussianInterface(false, false));
 }
 
 TEST(StoreSetAsideTextTest, NamesTheFileKeptAsideInTheActiveLanguage) {
